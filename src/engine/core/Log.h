@@ -1,0 +1,29 @@
+// The engine's log: info, warning and error lines that can be switched off as a whole (a shipped build is silent).
+#pragma once
+#include <string_view>
+
+#include <fmt/core.h>
+
+namespace engine::Log {
+
+enum class eLevel { Info, Warning, Error };
+
+/// Writes one line unless logging is switched off.
+void Write(eLevel i_Level, std::string_view i_Message);
+/// Switches every log line on or off.
+void SetEnabled(bool i_Enabled);
+bool IsEnabled();
+/// Counts the warning lines written so far, whether shown or not (tests check that a warning was raised).
+int WarningCount();
+
+template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
+    if (IsEnabled()) Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
+}
+template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) {
+    Write(eLevel::Warning, fmt::format(f, static_cast<A&&>(a)...));
+}
+template <class... A> void Error(fmt::format_string<A...> f, A&&... a) {
+    Write(eLevel::Error, fmt::format(f, static_cast<A&&>(a)...));
+}
+
+} // namespace engine::Log

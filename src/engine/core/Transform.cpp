@@ -1,0 +1,215 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+Vector3 SafeDivide(Vector3 a, Vector3 b) {
+    return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
+}
+} // namespace
+
+void Transform::MarkChanged() {
+    m_HasChanged = true;
+    GameObject* go = GetGameObject();
+    for (int i = 0; i < go->ChildCount(); ++i) go->Child(i)->GetTransform()->MarkChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 i_Position) {
+    m_LocalPosition = i_Position;
+    MarkChanged();
+}
+void Transform::SetLocalRotation(Quaternion i_Rotation) {
+    m_LocalRotation = i_Rotation.Normalized();
+    MarkChanged();
+}
+void Transform::SetLocalScale(Vector3 i_Scale) {
+    m_LocalScale = i_Scale;
+    MarkChanged();
+}
+
+Transform* Transform::Parent() const {
+    GameObject* p = GetGameObject()->Parent();
+    return p ? p->GetTransform() : nullptr;
+}
+
+Vector3 Transform::TransformPoint(Vector3 i_Local) const {
+    Vector3 p = m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, i_Local);
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 i_World) const {
+    Transform* parent = Parent();
+    Vector3 p = parent ? parent->InverseTransformPoint(i_World) : i_World;
+    return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (p - m_LocalPosition), m_LocalScale);
+}
+
+Vector3 Transform::TransformVector(Vector3 i_Local) const {
+    Vector3 v = m_LocalRotation * Vector3::Scale(m_LocalScale, i_Local);
+    Transform* parent = Parent();
+    return parent ? parent->TransformVector(v) : v;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 i_World) const {
+    Transform* parent = Parent();
+    Vector3 v = parent ? parent->InverseTransformVector(i_World) : i_World;
+    return SafeDivide(Quaternion::Inverse(m_LocalRotation) * v, m_LocalScale);
+}
+
+Vector3 Transform::Position() const {
+    Transform* parent = Parent();
+    return parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+}
+
+void Transform::SetPosition(Vector3 i_Position) {
+    Transform* parent = Parent();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(i_Position) : i_Position);
+}
+
+Quaternion Transform::Rotation() const {
+    Quaternion r = m_LocalRotation;
+    for (Transform* t = Parent(); t; t = t->Parent()) r = t->m_LocalRotation * r;
+    return r;
+}
+
+void Transform::SetRotation(Quaternion i_Rotation) {
+    Transform* parent = Parent();
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * i_Rotation : i_Rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 i_Position, Quaternion i_Rotation) {
+    SetPosition(i_Position);
+    SetRotation(i_Rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 s = m_LocalScale;
+    for (Transform* t = Parent(); t; t = t->Parent()) s = Vector3::Scale(t->m_LocalScale, s);
+    return s;
+}
+
+void Transform::LookAt(Vector3 i_WorldPoint, Vector3 i_WorldUp) {
+    Vector3 d = i_WorldPoint - Position();
+    if (d.SqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, i_WorldUp));
+}
+
+void Transform::Rotate(Vector3 i_EulerDegrees, eSpace i_Space) {
+    Quaternion q = Quaternion::Euler(i_EulerDegrees);
+    if (i_Space == eSpace::Self)
+        SetLocalRotation(m_LocalRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Transform::RotateAround(Vector3 i_Point, Vector3 i_Axis, float i_Degrees) {
+    Quaternion q = Quaternion::AngleAxis(i_Degrees, i_Axis);
+    SetPosition(i_Point + q * (Position() - i_Point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::Translate(Vector3 i_Offset, eSpace i_Space) {
+    SetPosition(Position() + (i_Space == eSpace::Self ? TransformDirection(i_Offset) : i_Offset));
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    Transform* parent = Parent();
+    return parent ? parent->LocalToWorldMatrix() * local : local;
+}
+
+void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays) {
+    GameObject* go = GetGameObject();
+    GameObject* newParent = i_Parent ? i_Parent->GetGameObject() : nullptr;
+    if (newParent == go->m_Parent || go->m_Destroying) return;
+    if (i_Parent && (i_Parent == this || i_Parent->IsChildOf(this))) return; // would make a cycle
+    if (newParent && newParent->m_Destroying) return;
+
+    Vector3 worldPos = Position(), worldScale = LossyScale();
+    Quaternion worldRot = Rotation();
+
+    Scene* scene = go->GetScene();
+    auto& from = go->m_Parent ? go->m_Parent->m_Children : scene->m_Roots;
+    std::unique_ptr<GameObject> self;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == go) {
+            self = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    auto& to = newParent ? newParent->m_Children : scene->m_Roots;
+    to.push_back(std::move(self));
+    go->m_Parent = newParent;
+
+    if (i_WorldPositionStays) {
+        m_LocalPosition = i_Parent ? i_Parent->InverseTransformPoint(worldPos) : worldPos;
+        m_LocalRotation = (i_Parent ? Quaternion::Inverse(i_Parent->Rotation()) * worldRot : worldRot).Normalized();
+        m_LocalScale = i_Parent ? SafeDivide(worldScale, i_Parent->LossyScale()) : worldScale;
+    }
+    MarkChanged();
+
+    bool nowActive = go->m_ActiveSelf && (newParent ? newParent->m_ActiveInHierarchy : true);
+    if (nowActive != go->m_ActiveInHierarchy) scene->OnActivationChanged(go, nowActive);
+}
+
+int Transform::ChildCount() const { return GetGameObject()->ChildCount(); }
+
+Transform* Transform::GetChild(int i_Index) const {
+    GameObject* go = GetGameObject();
+    if (i_Index < 0 || i_Index >= go->ChildCount()) return nullptr;
+    return go->Child(i_Index)->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view i_Path) const {
+    const Transform* t = this;
+    while (!i_Path.empty() && t) {
+        size_t slash = i_Path.find('/');
+        std::string_view name = i_Path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (int i = 0; i < t->ChildCount(); ++i)
+            if (t->GetChild(i)->Name() == name) {
+                next = t->GetChild(i);
+                break;
+            }
+        t = next;
+        i_Path = slash == std::string_view::npos ? std::string_view{} : i_Path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t == this ? nullptr : t);
+}
+
+Transform* Transform::Root() const {
+    const Transform* t = this;
+    while (Transform* p = t->Parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* go = GetGameObject();
+    auto& list = go->m_Parent ? go->m_Parent->m_Children : go->GetScene()->m_Roots;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == go) return int(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int i_Index) {
+    GameObject* go = GetGameObject();
+    auto& list = go->m_Parent ? go->m_Parent->m_Children : go->GetScene()->m_Roots;
+    int from = GetSiblingIndex();
+    int to = std::max(0, std::min(i_Index, int(list.size()) - 1));
+    if (from == to) return;
+    auto self = std::move(list[size_t(from)]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform* i_Parent) const {
+    for (const Transform* t = this; t; t = t->Parent())
+        if (t == i_Parent) return true;
+    return false;
+}
+
+} // namespace engine

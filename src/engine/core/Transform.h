@@ -1,0 +1,86 @@
+// Position, rotation and scale of a scene object, local to its parent, with world-space views and conversions.
+#pragma once
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class eSpace { World, Self };
+
+/// Every GameObject has exactly one; it cannot be removed. The hierarchy itself lives on the GameObject.
+class Transform final : public Component {
+public:
+    Vector3 LocalPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(Vector3 i_Position);
+    Quaternion LocalRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(Quaternion i_Rotation);
+    Vector3 LocalScale() const { return m_LocalScale; }
+    void SetLocalScale(Vector3 i_Scale);
+    /// Local rotation as Euler angles in degrees.
+    Vector3 LocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 i_Degrees) { SetLocalRotation(Quaternion::Euler(i_Degrees)); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 i_Position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion i_Rotation);
+    void SetPositionAndRotation(Vector3 i_Position, Quaternion i_Rotation);
+    /// World rotation as Euler angles in degrees.
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 i_Degrees) { SetRotation(Quaternion::Euler(i_Degrees)); }
+    /// Product of the scales up the hierarchy (exact without rotated non-uniform parents).
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    /// Turns the object so its forward is the direction.
+    void SetForward(Vector3 i_Direction) { SetRotation(Quaternion::LookRotation(i_Direction)); }
+    void LookAt(Vector3 i_WorldPoint, Vector3 i_WorldUp = Vector3::Up());
+    /// Rotates by Euler angles in degrees, about local or world axes.
+    void Rotate(Vector3 i_EulerDegrees, eSpace i_Space = eSpace::Self);
+    void RotateAround(Vector3 i_Point, Vector3 i_Axis, float i_Degrees);
+    void Translate(Vector3 i_Offset, eSpace i_Space = eSpace::Self);
+
+    Vector3 TransformPoint(Vector3 i_Local) const;
+    Vector3 InverseTransformPoint(Vector3 i_World) const;
+    /// Direction only: rotation, no scale.
+    Vector3 TransformDirection(Vector3 i_Local) const { return Rotation() * i_Local; }
+    Vector3 InverseTransformDirection(Vector3 i_World) const {
+        return Quaternion::Inverse(Rotation()) * i_World;
+    }
+    /// Vector: rotation and scale, no translation.
+    Vector3 TransformVector(Vector3 i_Local) const;
+    Vector3 InverseTransformVector(Vector3 i_World) const;
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+    Transform* Parent() const;
+    /// Moves under a new parent (null for the scene root); keeps the world pose unless told otherwise.
+    void SetParent(Transform* i_Parent, bool i_WorldPositionStays = true);
+    int ChildCount() const;
+    Transform* GetChild(int i_Index) const;
+    /// The direct child of that name, or a path of names separated by '/'; null when absent.
+    Transform* Find(std::string_view i_Path) const;
+    Transform* Root() const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i_Index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* i_Parent) const;
+
+    /// Set whenever this transform or an ancestor moves; readers (physics) clear it.
+    bool HasChanged() const { return m_HasChanged; }
+    void SetHasChanged(bool i_Changed) { m_HasChanged = i_Changed; }
+
+private:
+    void MarkChanged();
+    Vector3 m_LocalPosition;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalScale = Vector3::One();
+    bool m_HasChanged = true;
+};
+
+} // namespace engine
