@@ -166,24 +166,31 @@ void Scene::CollectBehaviours(GameObject* i_Object, std::vector<Ref<Behaviour>>&
         if (ch->m_ActiveSelf) CollectBehaviours(ch.get(), o_Out);
 }
 
+void Scene::WakeAndEnable(std::vector<Ref<Behaviour>>& i_List) {
+    // A component's order is read when it first wakes, after its template fields are in.
+    for (auto& ref : i_List)
+        if (!ref->m_Awoken) ref->m_Order = ref->ExecutionOrder();
+    std::stable_sort(i_List.begin(), i_List.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
+    });
+    // Each callback may change the scene; every entry is checked again before it is called.
+    for (auto& ref : i_List) {
+        Behaviour* b = ref.Get();
+        if (!b || !b->GetGameObject()->ActiveInHierarchy()) continue;
+        if (!b->m_Awoken) {
+            b->m_Awoken = true;
+            b->Awake();
+        }
+        if (ref && b->m_Enabled && b->GetGameObject()->ActiveInHierarchy()) EnableBehaviour(b);
+    }
+}
+
 void Scene::OnActivationChanged(GameObject* i_Object, bool i_NowActive) {
     auto& list = ScratchList();
     SetHierarchyActive(i_Object, i_NowActive);
     CollectBehaviours(i_Object, list);
     if (i_NowActive) {
-        std::stable_sort(list.begin(), list.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-            return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
-        });
-        // Each callback may change the scene; every entry is checked again before it is called.
-        for (auto& ref : list) {
-            Behaviour* b = ref.Get();
-            if (!b || !b->GetGameObject()->ActiveInHierarchy()) continue;
-            if (!b->m_Awoken) {
-                b->m_Awoken = true;
-                b->Awake();
-            }
-            if (ref && b->m_Enabled && b->GetGameObject()->ActiveInHierarchy()) EnableBehaviour(b);
-        }
+        WakeAndEnable(list);
     } else {
         for (auto& ref : list) {
             Behaviour* b = ref.Get();
@@ -192,6 +199,21 @@ void Scene::OnActivationChanged(GameObject* i_Object, bool i_NowActive) {
             if (ref) StopRoutines(b);
         }
     }
+    ReleaseScratchList();
+}
+
+void Scene::ActivateTogether(const std::vector<GameObject*>& i_Objects) {
+    auto& list = ScratchList();
+    for (GameObject* go : i_Objects) {
+        if (!go || go->m_ActiveSelf || go->m_Destroying) continue;
+        go->m_ActiveSelf = true;
+        bool parentActive = go->m_Parent ? go->m_Parent->m_ActiveInHierarchy : true;
+        if (parentActive && !go->m_ActiveInHierarchy) {
+            SetHierarchyActive(go, true);
+            CollectBehaviours(go, list);
+        }
+    }
+    WakeAndEnable(list);
     ReleaseScratchList();
 }
 

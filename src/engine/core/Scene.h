@@ -102,6 +102,10 @@ public:
     /// Runs `i_Action` once at the end of the current frame's updates (used by modules for safe clean-ups).
     void RunAtEndOfFrame(std::function<void()> i_Action);
 
+    /// Activates several inactive objects as one batch: their components wake in one execution order across all
+    /// of them (a scene's managers on separate roots).
+    void ActivateTogether(const std::vector<GameObject*>& i_Objects);
+
     // Used by GameObject, Behaviour and the routine awaiters.
     void OnActivationChanged(GameObject* i_Object, bool i_NowActive);
     void OnBehaviourEnabledChanged(Behaviour* i_Behaviour);
@@ -175,6 +179,7 @@ private:
     void DisableBehaviour(Behaviour* i_Behaviour);
     void CollectBehaviours(GameObject* i_Object, std::vector<Ref<Behaviour>>& o_Out);
     void SetHierarchyActive(GameObject* i_Object, bool i_Active);
+    void WakeAndEnable(std::vector<Ref<Behaviour>>& i_List);
     void DestroyObjectNow(GameObject* i_Object);
     void DestroyComponentNow(Component* i_Component);
     void TearDown(GameObject* i_Object);
