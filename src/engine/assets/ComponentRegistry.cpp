@@ -16,7 +16,8 @@ std::map<std::string, Entry, std::less<>>& Types() {
 }
 } // namespace
 
-void ComponentRegistry::Add(std::string i_TypeName, Factory i_Create, Reader i_Read, bool (*i_IsType)(const Component*)) {
+void ComponentRegistry::Add(std::string i_TypeName, Factory i_Create, Reader i_Read,
+                            bool (*i_IsType)(const Component*)) {
     Types()[std::move(i_TypeName)] = Entry{i_Create, i_Read, i_IsType};
 }
 

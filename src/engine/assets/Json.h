@@ -109,7 +109,7 @@ private:
 template <class T> const FieldList<T>& FieldsOf() {
     static const FieldList<T> fields = [] {
         FieldList<T> f;
-        if constexpr (requires(FieldList<T>& l) { T::Reflect(l); }) T::Reflect(f);
+        if constexpr (requires(FieldList<T> & l) { T::Reflect(l); }) T::Reflect(f);
         return f;
     }();
     return fields;
@@ -135,7 +135,7 @@ void ReadValue(const Json& j, Color& o, ReadContext& c);
 void ReadValue(const Json& j, Rect& o, ReadContext& c);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadValue(const Json& j, E& o, ReadContext& c) {
     if (!j.is_string()) c.Fail("expected the name of a value, got " + std::string(j.type_name()));
     if (!EnumTable<E>::TryParse(j.get_ref<const std::string&>(), o)) {
@@ -171,15 +171,13 @@ template <class K, class V> void ReadValue(const Json& j, std::map<K, V>& o, Rea
 }
 
 template <class T>
-    requires kHasFields<T>
+requires kHasFields<T>
 void ReadValue(const Json& j, T& o, ReadContext& c) {
     if (!j.is_object()) c.Fail("expected an object, got " + std::string(j.type_name()));
     FieldsOf<T>().Read(o, j, c);
 }
 
-template <class T>
-template <class F>
-FieldList<T>& FieldList<T>::Field(const char* i_Name, F T::*i_Member) {
+template <class T> template <class F> FieldList<T>& FieldList<T>::Field(const char* i_Name, F T::*i_Member) {
     m_Fields.push_back({i_Name, [i_Member](T& obj, const Json& j, ReadContext& c) { ReadValue(j, obj.*i_Member, c); }});
     return *this;
 }

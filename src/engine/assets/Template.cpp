@@ -38,7 +38,8 @@ public:
 private:
     GameObject* Build(const Json& i_Node, ReadContext& i_Context, Transform* i_Parent) {
         if (!i_Node.is_object()) i_Context.Fail("expected an object (a scene object template)");
-        if (auto it = i_Node.find("template"); it != i_Node.end()) return BuildFromTemplate(*it, i_Node, i_Context, i_Parent);
+        if (auto it = i_Node.find("template"); it != i_Node.end())
+            return BuildFromTemplate(*it, i_Node, i_Context, i_Parent);
         GameObject* go = m_Scene.CreateInactiveGameObject("GameObject", i_Parent);
         if (!m_Root) m_Root = go;
         if (go != m_Root) go->SetActive(true);

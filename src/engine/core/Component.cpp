@@ -21,7 +21,9 @@ void Behaviour::InvokeRepeating(std::string_view i_Name, float i_Delay, float i_
     GetGameObject()->GetScene()->AddInvoke(this, i_Name, i_Delay, i_Rate > 0.0f ? i_Rate : 0.0f, std::move(i_Action));
 }
 
-void Behaviour::CancelInvoke(std::string_view i_Name) { GetGameObject()->GetScene()->CancelInvokes(this, i_Name, false); }
+void Behaviour::CancelInvoke(std::string_view i_Name) {
+    GetGameObject()->GetScene()->CancelInvokes(this, i_Name, false);
+}
 void Behaviour::CancelInvoke() { GetGameObject()->GetScene()->CancelInvokes(this, {}, true); }
 bool Behaviour::IsInvoking(std::string_view i_Name) const {
     return GetGameObject()->GetScene()->HasInvoke(this, i_Name, false);

@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SetRefs.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 
 namespace engine {
 
@@ -50,8 +50,7 @@ GameObject* GameObject::FindDescendant(std::string_view i_Name) const {
 
 GameObject* SetRefsContext::Require(const GameObject* i_Root, std::string_view i_Name) {
     GameObject* g = i_Root ? i_Root->FindDescendant(i_Name) : nullptr;
-    if (!g)
-        AddError("missing object \"" + std::string(i_Name) + "\" under \"" + (i_Root ? i_Root->Name() : "") + "\"");
+    if (!g) AddError("missing object \"" + std::string(i_Name) + "\" under \"" + (i_Root ? i_Root->Name() : "") + "\"");
     return g;
 }
 

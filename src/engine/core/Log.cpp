@@ -15,9 +15,15 @@ void Write(eLevel i_Level, std::string_view i_Message) {
     if (i_Level == eLevel::Warning) ++g_Warnings;
     if (!g_Enabled) return;
     switch (i_Level) {
-    case eLevel::Info: spdlog::info("{}", i_Message); break;
-    case eLevel::Warning: spdlog::warn("{}", i_Message); break;
-    case eLevel::Error: spdlog::error("{}", i_Message); break;
+    case eLevel::Info:
+        spdlog::info("{}", i_Message);
+        break;
+    case eLevel::Warning:
+        spdlog::warn("{}", i_Message);
+        break;
+    case eLevel::Error:
+        spdlog::error("{}", i_Message);
+        break;
     }
 }
 

@@ -49,11 +49,11 @@ public:
 
     struct promise_type {
         eRoutineWait Wait = eRoutineWait::None;
-        int WaitFrame = 0;          // frame count when the wait began
-        double WakeTime = 0;        // game or real time at which a timed wait ends
+        int WaitFrame = 0;   // frame count when the wait began
+        double WakeTime = 0; // game or real time at which a timed wait ends
         std::function<bool()> Until;
-        Handle Parent;              // the routine awaiting this one
-        Handle Child;               // the routine this one awaits
+        Handle Parent; // the routine awaiting this one
+        Handle Child;  // the routine this one awaits
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

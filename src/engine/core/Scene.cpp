@@ -225,9 +225,10 @@ void Scene::Register(UpdateList& i_List, Behaviour* b) {
         i_List.Pending.push_back(e);
         return;
     }
-    auto it = std::upper_bound(i_List.Entries.begin(), i_List.Entries.end(), e, [](const UpdateEntry& a, const UpdateEntry& x) {
-        return EarlierThan(a.Order, a.Sequence, x.Order, x.Sequence);
-    });
+    auto it = std::upper_bound(i_List.Entries.begin(), i_List.Entries.end(), e,
+                               [](const UpdateEntry& a, const UpdateEntry& x) {
+                                   return EarlierThan(a.Order, a.Sequence, x.Order, x.Sequence);
+                               });
     i_List.Entries.insert(it, e);
 }
 
@@ -238,9 +239,10 @@ void Scene::Unregister(UpdateList& i_List, Behaviour* b) {
             return;
         }
     UpdateEntry key{b, b->m_Order, b->m_Sequence};
-    auto it = std::lower_bound(i_List.Entries.begin(), i_List.Entries.end(), key, [](const UpdateEntry& a, const UpdateEntry& x) {
-        return EarlierThan(a.Order, a.Sequence, x.Order, x.Sequence);
-    });
+    auto it = std::lower_bound(i_List.Entries.begin(), i_List.Entries.end(), key,
+                               [](const UpdateEntry& a, const UpdateEntry& x) {
+                                   return EarlierThan(a.Order, a.Sequence, x.Order, x.Sequence);
+                               });
     if (it == i_List.Entries.end() || it->Target != b) return;
     if (i_List.Walking) {
         it->Target = nullptr;
@@ -256,9 +258,10 @@ void Scene::Compact(UpdateList& i_List) {
         i_List.HasHoles = false;
     }
     for (auto& e : i_List.Pending) {
-        auto it = std::upper_bound(i_List.Entries.begin(), i_List.Entries.end(), e, [](const UpdateEntry& a, const UpdateEntry& x) {
-            return EarlierThan(a.Order, a.Sequence, x.Order, x.Sequence);
-        });
+        auto it = std::upper_bound(i_List.Entries.begin(), i_List.Entries.end(), e,
+                                   [](const UpdateEntry& a, const UpdateEntry& x) {
+                                       return EarlierThan(a.Order, a.Sequence, x.Order, x.Sequence);
+                                   });
         i_List.Entries.insert(it, e);
     }
     i_List.Pending.clear();
@@ -286,10 +289,11 @@ void Scene::RunPendingStarts() {
     while (!m_StartQueue.empty()) {
         m_DummyStartBatch.swap(m_StartQueue);
         m_StartQueue.clear();
-        std::stable_sort(m_DummyStartBatch.begin(), m_DummyStartBatch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-            if (!a || !b) return bool(a) && !b;
-            return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
-        });
+        std::stable_sort(m_DummyStartBatch.begin(), m_DummyStartBatch.end(),
+                         [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+                             if (!a || !b) return bool(a) && !b;
+                             return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
+                         });
         for (auto& ref : m_DummyStartBatch) {
             Behaviour* b = ref.Get();
             if (!b) continue;
@@ -307,19 +311,19 @@ void Scene::RunPendingStarts() {
 
 void Scene::Step(float i_UnscaledDelta) {
     MakeCurrent();
-    PollPlatform();                     // 1. platform events
-    AdvanceClock(i_UnscaledDelta);      // 2. time
-    RunPendingStarts();                 //    (so a first FixedUpdate also follows Start)
-    RunFixedSteps();                    // 3. fixed steps: FixedUpdate, tweens, physics, contacts, routines
-    RunPendingStarts();                 // 4. Start, Update, routines and invokes, tweens, LateUpdate, late tweens
+    PollPlatform();                // 1. platform events
+    AdvanceClock(i_UnscaledDelta); // 2. time
+    RunPendingStarts();            //    (so a first FixedUpdate also follows Start)
+    RunFixedSteps();               // 3. fixed steps: FixedUpdate, tweens, physics, contacts, routines
+    RunPendingStarts();            // 4. Start, Update, routines and invokes, tweens, LateUpdate, late tweens
     RunUpdates(m_UpdateList, kCallbackUpdate);
     ResumeRoutines(false);
     RunDueInvokes();
     UpdateTweens(false);
     RunUpdates(m_LateList, kCallbackLateUpdate);
     UpdateTweens(true);
-    FlushDestroys();                    // 5. deferred destroys
-    Render();                           // 6. world cameras, then canvases
+    FlushDestroys(); // 5. deferred destroys
+    Render();        // 6. world cameras, then canvases
 }
 
 void Scene::PollPlatform() {
@@ -376,8 +380,12 @@ void Scene::RunAtEndOfFrame(std::function<void()> i_Action) { m_EndOfFrame.push_
 void Scene::AddInvoke(Behaviour* i_Owner, std::string_view i_Name, float i_Delay, float i_Rate,
                       std::function<void()> i_Action) {
     if (!i_Action) return;
-    InvokeEntry e{Ref<Behaviour>(i_Owner), std::string(i_Name), m_Clock.Time + double(std::max(0.0f, i_Delay)),
-                  i_Rate, std::move(i_Action), true};
+    InvokeEntry e{Ref<Behaviour>(i_Owner),
+                  std::string(i_Name),
+                  m_Clock.Time + double(std::max(0.0f, i_Delay)),
+                  i_Rate,
+                  std::move(i_Action),
+                  true};
     (m_RunningInvokes ? m_PendingInvokes : m_Invokes).push_back(std::move(e));
 }
 
@@ -499,15 +507,26 @@ void Scene::ResumeRoutines(bool i_FixedPass) {
         auto& p = leaf.promise();
         bool ready = false;
         switch (p.Wait) {
-        case eRoutineWait::NextFrame: ready = !i_FixedPass && c.FrameCount > p.WaitFrame; break;
-        case eRoutineWait::Seconds: ready = !i_FixedPass && c.FrameCount > p.WaitFrame && c.Time + 1e-9 >= p.WakeTime; break;
+        case eRoutineWait::NextFrame:
+            ready = !i_FixedPass && c.FrameCount > p.WaitFrame;
+            break;
+        case eRoutineWait::Seconds:
+            ready = !i_FixedPass && c.FrameCount > p.WaitFrame && c.Time + 1e-9 >= p.WakeTime;
+            break;
         case eRoutineWait::Realtime:
             ready = !i_FixedPass && c.FrameCount > p.WaitFrame && c.UnscaledTime + 1e-9 >= p.WakeTime;
             break;
-        case eRoutineWait::Fixed: ready = i_FixedPass && c.FixedStepCount > p.WaitFrame; break;
-        case eRoutineWait::Until: ready = !i_FixedPass && (!p.Until || p.Until()); break;
-        case eRoutineWait::None: ready = !i_FixedPass; break;
-        case eRoutineWait::Child: break;
+        case eRoutineWait::Fixed:
+            ready = i_FixedPass && c.FixedStepCount > p.WaitFrame;
+            break;
+        case eRoutineWait::Until:
+            ready = !i_FixedPass && (!p.Until || p.Until());
+            break;
+        case eRoutineWait::None:
+            ready = !i_FixedPass;
+            break;
+        case eRoutineWait::Child:
+            break;
         }
         if (!ready) continue;
         const uint32_t id = m_Routines[i].Id;

@@ -48,9 +48,7 @@ public:
     Vector3 InverseTransformPoint(Vector3 i_World) const;
     /// Direction only: rotation, no scale.
     Vector3 TransformDirection(Vector3 i_Local) const { return Rotation() * i_Local; }
-    Vector3 InverseTransformDirection(Vector3 i_World) const {
-        return Quaternion::Inverse(Rotation()) * i_World;
-    }
+    Vector3 InverseTransformDirection(Vector3 i_World) const { return Quaternion::Inverse(Rotation()) * i_World; }
     /// Vector: rotation and scale, no translation.
     Vector3 TransformVector(Vector3 i_Local) const;
     Vector3 InverseTransformVector(Vector3 i_World) const;

@@ -36,7 +36,7 @@ TEST(Event, ChangesDuringARaiseApplyAfterIt) {
     int owner1 = 0, owner2 = 0, owner3 = 0;
     e.Subscribe(&owner1, [&] {
         order.push_back(1);
-        e.Unsubscribe(&owner2);                              // removed before its turn: not called
+        e.Unsubscribe(&owner2);                            // removed before its turn: not called
         e.Subscribe(&owner3, [&] { order.push_back(3); }); // added now: first called next raise
     });
     e.Subscribe(&owner2, [&] { order.push_back(2); });

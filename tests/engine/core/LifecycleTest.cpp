@@ -70,7 +70,8 @@ TEST_F(LifecycleTest, AwakeAndEnableFollowExecutionOrderThenCreationOrder) {
     scene.Step(0.02f);
     auto frame = Take();
     std::vector<std::string> starts(frame.begin(), frame.begin() + 5);
-    EXPECT_EQ(starts, (std::vector<std::string>{"Store.Start", "Pools.Start", "Game.Start", "Late.Start", "Camera.Start"}));
+    EXPECT_EQ(starts,
+              (std::vector<std::string>{"Store.Start", "Pools.Start", "Game.Start", "Late.Start", "Camera.Start"}));
 }
 
 TEST_F(LifecycleTest, StartRunsBeforeTheFirstUpdateAndOnlyOnce) {
@@ -89,7 +90,8 @@ TEST_F(LifecycleTest, FixedStepsRunBeforeUpdateAndCountByGameTime) {
     AddProbe(scene.CreateGameObject("A"), "A");
     Take();
     scene.Step(0.05f); // 2 fixed steps of 0.02, 0.01 carried over
-    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Start", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"A.Start", "A.FixedUpdate", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
     scene.Step(0.01f); // the carried 0.01 completes a third step
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
     Time::SetTimeScale(0.0f);

@@ -14,8 +14,11 @@ TEST(Quaternion, EulerTurnsForwardTheGameWay) {
         Vector3 euler, forward;
     };
     // Left-handed: +90 about Y turns forward to +X; +90 about X turns forward down.
-    for (auto c : {Case{{0, 90, 0}, {1, 0, 0}}, {{0, -90, 0}, {-1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}},
-                   {{0, 180, 0}, {0, 0, -1}}, {{0, 0, 90}, {0, 0, 1}}}) {
+    for (auto c : {Case{{0, 90, 0}, {1, 0, 0}},
+                   {{0, -90, 0}, {-1, 0, 0}},
+                   {{90, 0, 0}, {0, -1, 0}},
+                   {{0, 180, 0}, {0, 0, -1}},
+                   {{0, 0, 90}, {0, 0, 1}}}) {
         Vector3 f = Quaternion::Euler(c.euler) * Vector3::Forward();
         EXPECT_TRUE(Near(f, c.forward)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
     }

@@ -1,0 +1,17 @@
+// What the command line asks of a run.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct AppOptions {
+    bool Headless = false;
+    int Frames = -1; // -1: the default for the mode
+    uint32_t Seed = 1;
+    std::string DataDir;
+    std::string Assets;
+    std::string Scene = "scenes/Main.json";
+    std::string Screenshot;
+    std::string Size = "1280x720";
+    float FrameTime = 1.0f / 60.0f;
+    bool Demo = false;
+};

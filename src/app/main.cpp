@@ -1,0 +1,40 @@
+// The gearsaw executable: plays in a window, or runs headless for a number of fixed frames (tests, screenshots,
+// benchmarks). A bad or missing asset ends the program with one message and exit code 2.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppOptions.h"
+#include "app/Runner.h"
+#include "engine/assets/AssetError.h"
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    CLI::App cli{"Gearsaw: arcade car combat. Drive with the mouse or a finger; saws cut, spikes hurt."};
+    cli.add_flag("--headless", options.Headless, "Run without a window at a fixed frame time");
+    cli.add_option("--frames", options.Frames, "Frames to run (headless default 600; 0 runs until the window closes)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.Seed, "Seed of every random draw, so a run replays exactly");
+    cli.add_option("--data-dir", options.DataDir, "Folder for saves and logs (default $XDG_DATA_HOME/gearsaw)");
+    cli.add_option("--assets", options.Assets, "Asset folder (default: the installed or source assets/)");
+    cli.add_option("--scene", options.Scene, "Scene file under the asset folder")->capture_default_str();
+    cli.add_option("--screenshot", options.Screenshot, "Write a PNG of the last frame (implies an off-screen window)");
+    cli.add_option("--size", options.Size, "Window or screenshot size as WIDTHxHEIGHT")->capture_default_str();
+    cli.add_option("--frame-time", options.FrameTime, "Seconds per headless frame")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--demo", options.Demo, "Show the engine demo scene instead of the game");
+    CLI11_PARSE(cli, argc, argv);
+
+    try {
+        return RunGame(options);
+    } catch (const engine::AssetError& e) {
+        std::fprintf(stderr, "gearsaw: %s\n", e.what());
+        return engine::kAssetErrorExitCode;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gearsaw: %s\n", e.what());
+        return 1;
+    }
+}
