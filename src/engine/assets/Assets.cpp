@@ -108,6 +108,8 @@ nlohmann::json Assets::ParseJson(std::string_view i_Text, const std::string& i_N
         return nlohmann::json::parse(i_Text.begin(), i_Text.end(), nullptr, true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(i_Name, "", "malformed JSON at " + Where(i_Text, e.byte > 0 ? e.byte - 1 : 0));
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError(i_Name, "", std::string("malformed JSON: ") + e.what());
     }
 }
 
