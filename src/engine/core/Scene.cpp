@@ -33,6 +33,8 @@ Scene::~Scene() {
     m_Invokes.clear();
     m_PendingInvokes.clear();
     m_EndOfFrame.clear();
+    // Slots first, so a module's destructor never finds another module that is already gone.
+    std::fill(m_ModuleSlots.begin(), m_ModuleSlots.end(), nullptr);
     while (!m_Modules.empty()) m_Modules.pop_back();
     auto& live = LiveScenes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());

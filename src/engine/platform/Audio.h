@@ -1,0 +1,52 @@
+// The audio module: the output device (SDL) and the mixer every audio source plays through.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Mixer;
+
+/// Until a device is open (and when none can be opened) the mixer runs on the frame clock instead, unheard, so
+/// sounds still start and end on time and a game without sound behaves exactly like one with it.
+class Audio final : public SceneModule {
+public:
+    explicit Audio(Scene& i_Scene);
+    ~Audio() override;
+    int Priority() const override { return 900; }
+    /// Lets go of ended voices; without a device, also mixes the frame's real time into a scratch buffer.
+    void OnLateTweens(float i_Delta, float i_UnscaledDelta) override;
+
+    /// Opens the default output device, asking for 48 kHz stereo float and taking the rate it gives. False when
+    /// no device can be opened: sound stays silent, with one logged warning for the module's life.
+    bool OpenDevice();
+    /// Closes the device; the mixer goes back to the frame clock.
+    void CloseDevice();
+    bool HasDevice() const { return m_Device != 0; }
+
+    Mixer& GetMixer() { return *m_Mixer; }
+    /// The mixer, shared with the audio sources so it outlives every one of them.
+    const std::shared_ptr<Mixer>& SharedMixer() const { return m_Mixer; }
+    /// Scales everything heard, 0 to 1.
+    void SetMasterVolume(float i_Volume);
+    float MasterVolume() const;
+
+    /// The current scene's audio module.
+    static Audio& Current();
+
+private:
+    /// Mixes `i_Seconds` of output into scratch, standing in for a device.
+    void AdvanceClock(float i_Seconds);
+
+    static constexpr int kScratchFrames = 1024;
+    std::shared_ptr<Mixer> m_Mixer;
+    uint32_t m_Device = 0;
+    bool m_Warned = false;
+    double m_PendingFrames = 0.0; // frame-clock time not yet mixed, in output frames
+    std::array<float, kScratchFrames * 2> m_DummyMix{};
+};
+
+} // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/platform/Mixer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/platform/AudioClip.h"
+
+namespace engine {
+
+namespace {
+constexpr uint32_t kSlotBits = 8;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+static_assert(Mixer::kMaxVoices <= int(kSlotMask));
+
+VoiceId MakeId(int i_Slot, uint32_t i_Generation) { return (i_Generation << kSlotBits) | uint32_t(i_Slot); }
+} // namespace
+
+Mixer::Mixer(int i_SampleRate, int i_Channels) : m_SampleRate(48000), m_Channels(2) {
+    SetFormat(i_SampleRate, i_Channels);
+}
+
+Mixer::~Mixer() = default;
+
+void Mixer::SetFormat(int i_SampleRate, int i_Channels) {
+    std::lock_guard lock(m_Mutex);
+    if (i_SampleRate > 0) m_SampleRate = i_SampleRate;
+    m_Channels = i_Channels == 1 ? 1 : 2;
+}
+
+int Mixer::CreateBus() {
+    std::lock_guard lock(m_Mutex);
+    for (int i = 0; i < kMaxBuses; ++i) {
+        if (m_Buses[size_t(i)].Used) continue;
+        m_Buses[size_t(i)] = Bus{1.0f, false, true};
+        return i;
+    }
+    return -1;
+}
+
+void Mixer::ReleaseBus(int i_Bus) {
+    if (i_Bus < 0 || i_Bus >= kMaxBuses) return;
+    std::lock_guard lock(m_Mutex);
+    for (Voice& v : m_Voices)
+        if (v.Bus == i_Bus) v.Playing = false;
+    m_Buses[size_t(i_Bus)].Used = false;
+}
+
+void Mixer::SetBusGain(int i_Bus, float i_Gain) {
+    if (i_Bus < 0 || i_Bus >= kMaxBuses) return;
+    std::lock_guard lock(m_Mutex);
+    m_Buses[size_t(i_Bus)].Gain = std::max(0.0f, i_Gain);
+}
+
+void Mixer::SetBusMute(int i_Bus, bool i_Mute) {
+    if (i_Bus < 0 || i_Bus >= kMaxBuses) return;
+    std::lock_guard lock(m_Mutex);
+    m_Buses[size_t(i_Bus)].Mute = i_Mute;
+}
+
+void Mixer::SetMasterGain(float i_Gain) {
+    std::lock_guard lock(m_Mutex);
+    m_MasterGain = std::max(0.0f, i_Gain);
+}
+
+float Mixer::MasterGain() const {
+    std::lock_guard lock(m_Mutex);
+    return m_MasterGain;
+}
+
+int Mixer::FreeVoiceSlot() const {
+    int oldest = -1;
+    for (int i = 0; i < kMaxVoices; ++i) {
+        const Voice& v = m_Voices[size_t(i)];
+        if (!v.Playing) return i;
+        if (!v.Loop && (oldest < 0 || v.Started < m_Voices[size_t(oldest)].Started)) oldest = i;
+    }
+    return oldest;
+}
+
+VoiceId Mixer::Play(int i_Bus, std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop) {
+    if (!i_Clip || i_Clip->Frames() == 0 || i_Bus < 0 || i_Bus >= kMaxBuses) return 0;
+    std::shared_ptr<const AudioClip> previous; // freed after the lock is released
+    VoiceId id = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (!m_Buses[size_t(i_Bus)].Used) return 0;
+        const int slot = FreeVoiceSlot();
+        if (slot < 0) return 0;
+        Voice& v = m_Voices[size_t(slot)];
+        previous = std::move(v.Clip);
+        v.Samples = i_Clip->Samples().data();
+        v.Frames = i_Clip->Frames();
+        v.ClipChannels = i_Clip->Channels();
+        v.ClipRate = i_Clip->SampleRate();
+        v.Clip = std::move(i_Clip);
+        v.Position = 0.0;
+        v.Gain = std::max(0.0f, i_Gain);
+        v.Bus = i_Bus;
+        v.Loop = i_Loop;
+        v.Playing = true;
+        v.Started = ++m_StartCounter;
+        if (++v.Generation > (~0u >> kSlotBits)) v.Generation = 1;
+        id = MakeId(slot, v.Generation);
+    }
+    return id;
+}
+
+Mixer::Voice* Mixer::Find(VoiceId i_Voice) {
+    const uint32_t slot = i_Voice & kSlotMask;
+    if (i_Voice == 0 || slot >= uint32_t(kMaxVoices)) return nullptr;
+    Voice& v = m_Voices[slot];
+    return v.Playing && v.Generation == (i_Voice >> kSlotBits) ? &v : nullptr;
+}
+
+const Mixer::Voice* Mixer::Find(VoiceId i_Voice) const { return const_cast<Mixer*>(this)->Find(i_Voice); }
+
+void Mixer::Stop(VoiceId i_Voice) {
+    std::lock_guard lock(m_Mutex);
+    if (Voice* v = Find(i_Voice)) v->Playing = false;
+}
+
+void Mixer::StopBus(int i_Bus) {
+    std::lock_guard lock(m_Mutex);
+    for (Voice& v : m_Voices)
+        if (v.Bus == i_Bus) v.Playing = false;
+}
+
+void Mixer::SetLoop(VoiceId i_Voice, bool i_Loop) {
+    std::lock_guard lock(m_Mutex);
+    if (Voice* v = Find(i_Voice)) v->Loop = i_Loop;
+}
+
+bool Mixer::IsPlaying(VoiceId i_Voice) const {
+    std::lock_guard lock(m_Mutex);
+    return Find(i_Voice) != nullptr;
+}
+
+bool Mixer::IsBusPlaying(int i_Bus) const {
+    if (i_Bus < 0) return false;
+    std::lock_guard lock(m_Mutex);
+    for (const Voice& v : m_Voices)
+        if (v.Playing && v.Bus == i_Bus) return true;
+    return false;
+}
+
+int Mixer::PlayingCount() const {
+    std::lock_guard lock(m_Mutex);
+    int count = 0;
+    for (const Voice& v : m_Voices) count += v.Playing ? 1 : 0;
+    return count;
+}
+
+void Mixer::ReleaseFinished() {
+    size_t released = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        for (Voice& v : m_Voices) {
+            if (v.Playing || !v.Clip) continue;
+            v.Samples = nullptr;
+            m_DummyReleased[released++] = std::move(v.Clip);
+        }
+    }
+    for (size_t i = 0; i < released; ++i) m_DummyReleased[i].reset();
+}
+
+void Mixer::Mix(float* o_Out, int i_Frames) {
+    if (i_Frames <= 0) return;
+    std::lock_guard lock(m_Mutex);
+    const size_t samples = size_t(i_Frames) * size_t(m_Channels.load(std::memory_order_relaxed));
+    std::fill(o_Out, o_Out + samples, 0.0f);
+    for (Voice& v : m_Voices) {
+        if (!v.Playing) continue;
+        const Bus& bus = m_Buses[size_t(v.Bus)];
+        MixVoice(v, o_Out, i_Frames, bus.Mute ? 0.0f : v.Gain * bus.Gain * m_MasterGain);
+    }
+    for (size_t i = 0; i < samples; ++i) o_Out[i] = std::clamp(o_Out[i], -1.0f, 1.0f);
+    m_MixCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Adds one voice into the output, reading the clip with linear interpolation when its rate differs from the
+// output's. The voice advances by the same steps whatever its gain, so a muted voice keeps its place.
+void Mixer::MixVoice(Voice& v, float* o_Out, int i_Frames, float i_Gain) const {
+    const int outChannels = m_Channels.load(std::memory_order_relaxed);
+    const double step = double(v.ClipRate) / double(m_SampleRate.load(std::memory_order_relaxed));
+    const float* s = v.Samples;
+    const int64_t frames = v.Frames;
+    const int cc = v.ClipChannels;
+    double position = v.Position;
+    for (int f = 0; f < i_Frames; ++f) {
+        const int64_t i = int64_t(position);
+        const float t = float(position - double(i));
+        const int64_t next = i + 1 < frames ? i + 1 : (v.Loop ? 0 : -1);
+        float left = s[i * cc];
+        float right = s[i * cc + cc - 1];
+        if (t > 0.0f) {
+            const float nextLeft = next >= 0 ? s[next * cc] : 0.0f;
+            const float nextRight = next >= 0 ? s[next * cc + cc - 1] : 0.0f;
+            left += (nextLeft - left) * t;
+            right += (nextRight - right) * t;
+        }
+        if (outChannels == 2) {
+            o_Out[2 * f] += left * i_Gain;
+            o_Out[2 * f + 1] += right * i_Gain;
+        } else {
+            o_Out[f] += 0.5f * (left + right) * i_Gain;
+        }
+        position += step;
+        if (position >= double(frames)) {
+            if (!v.Loop) {
+                v.Playing = false;
+                break;
+            }
+            position -= double(frames) * double(int64_t(position / double(frames)));
+        }
+    }
+    v.Position = position;
+}
+
+} // namespace engine

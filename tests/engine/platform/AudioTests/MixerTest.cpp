@@ -1,0 +1,187 @@
+// The mixer, driven directly as the audio thread would drive it: sums, gains, mutes, loops, stops, rates, limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/AudioClip.h"
+#include "engine/platform/Mixer.h"
+
+using namespace engine;
+
+namespace {
+
+/// Mono clip whose frame i holds (i + 1) / 128, so every output sample tells which frame was read.
+std::shared_ptr<const AudioClip> Ramp(int i_Frames, int i_Rate = 48000) {
+    std::vector<float> s(static_cast<size_t>(i_Frames));
+    for (int i = 0; i < i_Frames; ++i) s[size_t(i)] = float(i + 1) / 128.0f;
+    return AudioClip::FromSamples("ramp", 1, i_Rate, std::move(s));
+}
+
+std::shared_ptr<const AudioClip> Constant(float i_Value, int i_Frames = 64) {
+    return AudioClip::FromSamples("constant", 1, 48000, std::vector<float>(size_t(i_Frames), i_Value));
+}
+
+/// `i_Frames` frames of the mix, one channel (the left one when stereo).
+std::vector<float> MixLeft(Mixer& io_Mixer, int i_Frames) {
+    std::vector<float> out(size_t(i_Frames * io_Mixer.Channels()));
+    io_Mixer.Mix(out.data(), i_Frames);
+    std::vector<float> left(static_cast<size_t>(i_Frames));
+    for (int f = 0; f < i_Frames; ++f) left[size_t(f)] = out[size_t(f * io_Mixer.Channels())];
+    return left;
+}
+
+} // namespace
+
+TEST(Mixer, SumsVoicesPerChannelAndClipsTheSum) {
+    Mixer mixer(48000, 2);
+    const int bus = mixer.CreateBus();
+    std::vector<float> stereo;
+    for (int i = 0; i < 8; ++i) stereo.insert(stereo.end(), {0.01f * float(i + 1), -0.02f * float(i + 1)});
+    mixer.Play(bus, Constant(0.25f, 8), 1.0f, false);
+    mixer.Play(bus, AudioClip::FromSamples("stereo", 2, 48000, stereo), 1.0f, false);
+    std::vector<float> out(16);
+    mixer.Mix(out.data(), 8);
+    for (int f = 0; f < 8; ++f) {
+        EXPECT_FLOAT_EQ(out[size_t(2 * f)], 0.25f + 0.01f * float(f + 1)) << "left, frame " << f;
+        EXPECT_FLOAT_EQ(out[size_t(2 * f + 1)], 0.25f - 0.02f * float(f + 1)) << "right, frame " << f;
+    }
+
+    for (float level : {0.8f, -0.8f}) {
+        Mixer loud(48000, 1);
+        const int b = loud.CreateBus();
+        loud.Play(b, Constant(level), 1.0f, false);
+        loud.Play(b, Constant(level), 1.0f, false);
+        EXPECT_FLOAT_EQ(MixLeft(loud, 4)[3], level > 0 ? 1.0f : -1.0f) << "two voices at " << level;
+    }
+}
+
+TEST(Mixer, GainsMultiplyAndMuteSilencesWithoutLosingPlace) {
+    Mixer mixer(48000, 2);
+    const int bus = mixer.CreateBus();
+    const VoiceId voice = mixer.Play(bus, Ramp(100), 0.5f, false);
+    mixer.SetBusGain(bus, 0.5f);
+    mixer.SetMasterGain(0.5f);
+    std::vector<float> heard = MixLeft(mixer, 10);
+    for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(heard[size_t(f)], 0.125f * float(f + 1) / 128.0f) << "frame " << f;
+
+    mixer.SetBusMute(bus, true);
+    for (float s : MixLeft(mixer, 10)) EXPECT_EQ(s, 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(voice)) << "a muted voice goes on playing";
+
+    mixer.SetBusMute(bus, false);
+    heard = MixLeft(mixer, 10);
+    EXPECT_FLOAT_EQ(heard[0], 0.125f * 21.0f / 128.0f) << "unmuted where it would have been";
+}
+
+TEST(Mixer, LoopsWrapAcrossCallsAndOneShotsEnd) {
+    for (bool loop : {true, false}) {
+        Mixer mixer(48000, 1);
+        const int bus = mixer.CreateBus();
+        const VoiceId voice = mixer.Play(bus, Ramp(10), 1.0f, loop);
+        std::vector<float> heard;
+        for (int chunk : {7, 7, 7, 4}) {
+            std::vector<float> part = MixLeft(mixer, chunk);
+            heard.insert(heard.end(), part.begin(), part.end());
+        }
+        for (int f = 0; f < 25; ++f) {
+            const float expected = loop || f < 10 ? float(f % 10 + 1) / 128.0f : 0.0f;
+            EXPECT_FLOAT_EQ(heard[size_t(f)], expected) << (loop ? "looping" : "one-shot") << ", frame " << f;
+        }
+        EXPECT_EQ(mixer.IsPlaying(voice), loop);
+    }
+
+    Mixer mixer(48000, 1);
+    const int bus = mixer.CreateBus();
+    const VoiceId voice = mixer.Play(bus, Ramp(10), 1.0f, true);
+    MixLeft(mixer, 15);
+    mixer.SetLoop(voice, false);
+    const std::vector<float> tail = MixLeft(mixer, 10);
+    EXPECT_FLOAT_EQ(tail[4], 10.0f / 128.0f);
+    EXPECT_EQ(tail[5], 0.0f) << "a loop told to stop looping ends at the clip's end";
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(Mixer, StopsOneVoiceOrAWholeBus) {
+    Mixer mixer(48000, 1);
+    const int a = mixer.CreateBus(), b = mixer.CreateBus();
+    const VoiceId first = mixer.Play(a, Constant(0.1f), 1.0f, true);
+    mixer.Play(a, Constant(0.2f), 1.0f, true);
+    mixer.Play(b, Constant(0.4f), 1.0f, true);
+
+    mixer.Stop(first);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], 0.6f);
+    mixer.StopBus(a);
+    EXPECT_FALSE(mixer.IsBusPlaying(a));
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], 0.4f);
+    mixer.ReleaseBus(b);
+    EXPECT_EQ(MixLeft(mixer, 1)[0], 0.0f);
+    EXPECT_EQ(mixer.PlayingCount(), 0);
+    EXPECT_EQ(mixer.Play(b, Constant(0.4f), 1.0f, false), 0u) << "a released bus takes no voices";
+}
+
+TEST(Mixer, ReadsClipsOfAnotherRateByInterpolating) {
+    Mixer mixer(48000, 1);
+    const int bus = mixer.CreateBus();
+    const VoiceId voice =
+        mixer.Play(bus, AudioClip::FromSamples("half rate", 1, 24000, {0.0f, 0.5f, 1.0f, 0.5f}), 1.0f, false);
+    const std::vector<float> heard = MixLeft(mixer, 10);
+    const float expected[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.0f};
+    for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(heard[size_t(f)], expected[f]) << "frame " << f;
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(Mixer, AFullVoiceTableCutsTheOldestOneShotButNeverALoop) {
+    Mixer mixer(48000, 1);
+    const int bus = mixer.CreateBus();
+    const VoiceId loop = mixer.Play(bus, Constant(0.0f), 1.0f, true);
+    const VoiceId oldest = mixer.Play(bus, Constant(0.0f), 1.0f, false);
+    for (int i = 2; i < Mixer::kMaxVoices; ++i) mixer.Play(bus, Constant(0.0f), 1.0f, false);
+    const VoiceId newest = mixer.Play(bus, Constant(0.0f), 1.0f, false);
+    EXPECT_NE(newest, 0u);
+    EXPECT_TRUE(mixer.IsPlaying(loop));
+    EXPECT_FALSE(mixer.IsPlaying(oldest));
+    EXPECT_TRUE(mixer.IsPlaying(newest));
+
+    Mixer loops(48000, 1);
+    const int b = loops.CreateBus();
+    for (int i = 0; i < Mixer::kMaxVoices; ++i) loops.Play(b, Constant(0.0f), 1.0f, true);
+    EXPECT_EQ(loops.Play(b, Constant(0.0f), 1.0f, false), 0u) << "sixty-four loops leave no voice to take";
+}
+
+TEST(Mixer, LetsGoOfEndedClipsOnlyWhenTheMainThreadAsks) {
+    Mixer mixer(48000, 1);
+    const int bus = mixer.CreateBus();
+    auto clip = Ramp(4);
+    mixer.Play(bus, clip, 1.0f, false);
+    MixLeft(mixer, 8);
+    EXPECT_EQ(mixer.PlayingCount(), 0);
+    EXPECT_EQ(clip.use_count(), 2) << "mixing never frees a clip";
+    mixer.ReleaseFinished();
+    EXPECT_EQ(clip.use_count(), 1);
+}
+
+// Run under ThreadSanitizer: one thread mixes as the device would while the main thread plays, stops and adjusts.
+TEST(Mixer, MixesOnAnotherThreadWhileTheMainThreadChangesVoices) {
+    Mixer mixer(48000, 2);
+    const int bus = mixer.CreateBus();
+    auto clip = Ramp(300);
+    std::thread device([&mixer] {
+        std::vector<float> out(2 * 256);
+        for (int i = 0; i < 2000; ++i) mixer.Mix(out.data(), 256);
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const VoiceId v = mixer.Play(bus, clip, 0.5f, i % 3 == 0);
+        mixer.SetBusGain(bus, float(i % 10) / 10.0f);
+        mixer.SetBusMute(bus, i % 7 == 0);
+        if (i % 2) mixer.Stop(v);
+        (void)mixer.IsBusPlaying(bus);
+        mixer.ReleaseFinished();
+    }
+    device.join();
+    EXPECT_EQ(mixer.MixCount(), 2000u);
+    mixer.StopBus(bus);
+    mixer.ReleaseFinished();
+    EXPECT_EQ(clip.use_count(), 1);
+}
