@@ -35,6 +35,7 @@ Scene::~Scene() {
     m_EndOfFrame.clear();
     // Slots first, so a module's destructor never finds another module that is already gone.
     std::fill(m_ModuleSlots.begin(), m_ModuleSlots.end(), nullptr);
+    m_ModuleOrder.clear();
     while (!m_Modules.empty()) m_Modules.pop_back();
     auto& live = LiveScenes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -58,10 +59,28 @@ size_t Scene::NextModuleSlot() {
 
 SceneModule* Scene::AddModule(std::unique_ptr<SceneModule> i_Module) {
     SceneModule* raw = i_Module.get();
-    auto it = std::upper_bound(m_Modules.begin(), m_Modules.end(), raw->Priority(),
-                               [](int p, const std::unique_ptr<SceneModule>& m) { return p < m->Priority(); });
-    m_Modules.insert(it, std::move(i_Module));
+    m_Modules.push_back(std::move(i_Module));
+    // A module made while a phase walks the modules joins the order after that walk, never in the middle of it.
+    if (m_WalkingModules == 0)
+        RebuildModuleOrder();
+    else
+        m_ModuleOrderDirty = true;
     return raw;
+}
+
+void Scene::RebuildModuleOrder() {
+    m_ModuleOrder.clear();
+    for (auto& m : m_Modules) m_ModuleOrder.push_back(m.get());
+    std::stable_sort(m_ModuleOrder.begin(), m_ModuleOrder.end(),
+                     [](SceneModule* a, SceneModule* b) { return a->Priority() < b->Priority(); });
+    m_ModuleOrderDirty = false;
+}
+
+template <class F> void Scene::ForEachModule(F&& i_Call) {
+    ++m_WalkingModules;
+    const size_t count = m_ModuleOrder.size();
+    for (size_t i = 0; i < count; ++i) i_Call(m_ModuleOrder[i]);
+    if (--m_WalkingModules == 0 && m_ModuleOrderDirty) RebuildModuleOrder();
 }
 
 // ---- Objects -------------------------------------------------------------------------------------------------
@@ -329,7 +348,7 @@ void Scene::Step(float i_UnscaledDelta) {
 }
 
 void Scene::PollPlatform() {
-    for (size_t i = 0; i < m_Modules.size(); ++i) m_Modules[i]->OnPlatformEvents();
+    ForEachModule([](SceneModule* m) { m->OnPlatformEvents(); });
 }
 
 void Scene::AdvanceClock(float i_UnscaledDelta) {
@@ -353,9 +372,9 @@ void Scene::RunFixedSteps() {
         ++c.FixedStepCount;
         c.InFixedStep = true;
         RunUpdates(m_FixedList, kCallbackFixedUpdate);
-        for (size_t i = 0; i < m_Modules.size(); ++i) m_Modules[i]->OnFixedTweens(dt);
-        for (size_t i = 0; i < m_Modules.size(); ++i) m_Modules[i]->OnPhysicsStep(dt);
-        for (size_t i = 0; i < m_Modules.size(); ++i) m_Modules[i]->OnPhysicsCallbacks();
+        ForEachModule([dt](SceneModule* m) { m->OnFixedTweens(dt); });
+        ForEachModule([dt](SceneModule* m) { m->OnPhysicsStep(dt); });
+        ForEachModule([](SceneModule* m) { m->OnPhysicsCallbacks(); });
         ResumeRoutines(true);
         c.InFixedStep = false;
     }
@@ -363,16 +382,17 @@ void Scene::RunFixedSteps() {
 }
 
 void Scene::UpdateTweens(bool i_Late) {
-    for (size_t i = 0; i < m_Modules.size(); ++i) {
+    const float dt = m_Clock.DeltaTime, unscaled = m_Clock.UnscaledDeltaTime;
+    ForEachModule([=](SceneModule* m) {
         if (i_Late)
-            m_Modules[i]->OnLateTweens(m_Clock.DeltaTime, m_Clock.UnscaledDeltaTime);
+            m->OnLateTweens(dt, unscaled);
         else
-            m_Modules[i]->OnUpdateTweens(m_Clock.DeltaTime, m_Clock.UnscaledDeltaTime);
-    }
+            m->OnUpdateTweens(dt, unscaled);
+    });
 }
 
 void Scene::Render() {
-    for (size_t i = 0; i < m_Modules.size(); ++i) m_Modules[i]->OnRender();
+    ForEachModule([](SceneModule* m) { m->OnRender(); });
 }
 
 void Scene::RunAtEndOfFrame(std::function<void()> i_Action) { m_EndOfFrame.push_back(std::move(i_Action)); }
@@ -586,7 +606,7 @@ void Scene::TearDown(GameObject* i_Object) {
             }
     }
     for (size_t i = first; i < last; ++i)
-        for (size_t m = 0; m < m_Modules.size(); ++m) m_Modules[m]->OnObjectDestroyed(objects[i]);
+        ForEachModule([go = objects[i]](SceneModule* m) { m->OnObjectDestroyed(go); });
     for (size_t i = first; i < last; ++i) {
         GameObject* go = objects[i];
         for (size_t k = 0; k < go->m_Components.size(); ++k)

@@ -159,6 +159,8 @@ private:
         return slot;
     }
     SceneModule* AddModule(std::unique_ptr<SceneModule> i_Module);
+    void RebuildModuleOrder();
+    template <class F> void ForEachModule(F&& i_Call);
 
     // The frame's phases, in order.
     void PollPlatform();
@@ -205,7 +207,10 @@ private:
     std::vector<std::function<void()>> m_EndOfFrame;
     std::vector<std::vector<Ref<Behaviour>>> m_ScratchLists;
     size_t m_ScratchDepth = 0;
-    std::vector<std::unique_ptr<SceneModule>> m_Modules;
+    std::vector<std::unique_ptr<SceneModule>> m_Modules; // in creation order
+    std::vector<SceneModule*> m_ModuleOrder;             // by priority, the order hooks run in
+    int m_WalkingModules = 0;
+    bool m_ModuleOrderDirty = false;
     std::vector<SceneModule*> m_ModuleSlots;
     bool m_Clearing = false;
 };

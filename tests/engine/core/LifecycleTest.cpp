@@ -301,3 +301,34 @@ TEST_F(LifecycleTest, ComponentEnabledDuringUpdateWaitsForItsStart) {
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.front(), "B.Start");
 }
+
+namespace {
+struct LateModule : SceneModule {
+    explicit LateModule(Scene&) {}
+    int Priority() const override { return -5; }
+    int Renders = 0;
+    void OnRender() override { ++Renders; }
+};
+struct SpawningModule : SceneModule {
+    explicit SpawningModule(Scene& s) : Owner(s) {}
+    Scene& Owner;
+    int Renders = 0;
+    void OnRender() override {
+        ++Renders;
+        Owner.Module<LateModule>(); // made in the middle of the render walk
+    }
+};
+} // namespace
+
+TEST(SceneModules, AModuleMadeDuringAWalkJoinsTheNextOne) {
+    Scene scene;
+    auto& spawner = scene.Module<SpawningModule>();
+    scene.Step(0.02f);
+    auto* late = scene.FindModule<LateModule>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(spawner.Renders, 1);
+    EXPECT_EQ(late->Renders, 0);
+    scene.Step(0.02f);
+    EXPECT_EQ(spawner.Renders, 2) << "an earlier-priority insertion does not make a module run twice";
+    EXPECT_EQ(late->Renders, 1);
+}
