@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#if __has_include("app/DemoScene.h")
 #include "app/DemoScene.h"
-#define GEARSAW_HAS_DEMO 1
-#endif
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -52,12 +49,11 @@ int RunGame(const AppOptions& i_Options) {
         }
     }
 
-#ifdef GEARSAW_HAS_DEMO
-    if (i_Options.Demo)
+    if (i_Options.Demo) {
         BuildDemoScene(scene);
-    else
-#endif
+    } else {
         engine::LoadScene(scene, i_Options.Scene);
+    }
 
     int frames = i_Options.Frames;
     if (frames < 0) frames = headless ? 600 : 0;

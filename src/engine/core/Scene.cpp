@@ -191,7 +191,7 @@ void Scene::WakeAndEnable(std::vector<Ref<Behaviour>>& i_List) {
     // A component's order is read when it first wakes, after its template fields are in.
     for (auto& ref : i_List)
         if (!ref->m_Awoken) ref->m_Order = ref->ExecutionOrder();
-    std::stable_sort(i_List.begin(), i_List.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+    std::sort(i_List.begin(), i_List.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
     });
     // Each callback may change the scene; every entry is checked again before it is called.
@@ -310,7 +310,7 @@ void Scene::RunPendingStarts() {
     while (!m_StartQueue.empty()) {
         m_DummyStartBatch.swap(m_StartQueue);
         m_StartQueue.clear();
-        std::stable_sort(m_DummyStartBatch.begin(), m_DummyStartBatch.end(),
+        std::sort(m_DummyStartBatch.begin(), m_DummyStartBatch.end(),
                          [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
                              if (!a || !b) return bool(a) && !b;
                              return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);

@@ -1,0 +1,421 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<uint64_t> g_NextContextSerial{1};
+
+// Shows the finished frame after everything else has drawn.
+class WindowPresent final : public SceneModule {
+public:
+    explicit WindowPresent(Scene& i_Scene) : m_Scene(i_Scene) {}
+    int Priority() const override { return 1000; }
+    void OnRender() override {
+        if (Window* w = m_Scene.FindModule<Window>(); w && w->IsOpen()) w->Present();
+    }
+
+private:
+    Scene& m_Scene;
+};
+
+int KeyFromSdl(SDL_Keycode i_Key) {
+    switch (i_Key) {
+    case SDLK_F1:
+        return kKeyF1;
+    case SDLK_F2:
+        return kKeyF2;
+    case SDLK_F3:
+        return kKeyF3;
+    case SDLK_F4:
+        return kKeyF4;
+    case SDLK_F5:
+        return kKeyF5;
+    case SDLK_F6:
+        return kKeyF6;
+    case SDLK_F7:
+        return kKeyF7;
+    case SDLK_F8:
+        return kKeyF8;
+    case SDLK_LEFT:
+        return kKeyLeft;
+    case SDLK_RIGHT:
+        return kKeyRight;
+    case SDLK_UP:
+        return kKeyUp;
+    case SDLK_DOWN:
+        return kKeyDown;
+    default:
+        break;
+    }
+    // Printable keys (and escape, return, tab, backspace) are their own character.
+    return i_Key > 0 && i_Key < 128 ? int(i_Key) : 0;
+}
+
+int ButtonFromSdl(uint8_t i_Button) {
+    switch (i_Button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+Window::Window(Scene& i_Scene) : m_Scene(i_Scene) {}
+
+Window::~Window() { Destroy(); }
+
+Window& Window::Open(Scene& i_Scene, const WindowSettings& i_Settings) {
+    std::string error;
+    Window* w = TryOpen(i_Scene, i_Settings, &error);
+    if (!w) throw std::runtime_error(error);
+    return *w;
+}
+
+Window* Window::TryOpen(Scene& i_Scene, const WindowSettings& i_Settings, std::string* o_Error) {
+    Window& w = i_Scene.Module<Window>();
+    std::string error;
+    if (!w.IsOpen() && !w.Create(i_Settings, error)) {
+        if (o_Error) *o_Error = error;
+        return nullptr;
+    }
+    i_Scene.Module<Input>();
+    i_Scene.Module<WindowPresent>();
+    return &w;
+}
+
+bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
+    m_Settings = i_Settings;
+    if (m_Settings.Width < 1) m_Settings.Width = 1;
+    if (m_Settings.Height < 1) m_Settings.Height = 1;
+    if (m_Settings.Samples < 1) m_Settings.Samples = 1;
+    // Off-screen runs use SDL's EGL-backed driver unless the environment chose one.
+    if (m_Settings.Headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        o_Error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The frame is drawn off-screen; the window's own buffer only receives the finished picture.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_Settings.Headless)
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (m_Settings.Resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(m_Settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          m_Settings.Width, m_Settings.Height, flags);
+    if (!window) {
+        o_Error = std::string("cannot create a window: ") + SDL_GetError();
+        Destroy();
+        return false;
+    }
+    m_Window = window;
+    SDL_SetWindowData(window, "gearsaw", this);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        o_Error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        Destroy();
+        return false;
+    }
+    m_Context = context;
+    m_ContextSerial = g_NextContextSerial++;
+    if (epoxy_gl_version() < 33) {
+        o_Error = "the OpenGL context is older than 3.3";
+        Destroy();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(m_Settings.VSync && !m_Settings.Headless ? 1 : 0);
+
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (m_Settings.Samples > maxSamples) m_Settings.Samples = maxSamples > 0 ? maxSamples : 1;
+
+    Input& input = m_Scene.Module<Input>();
+    input.SetTouchSupported(SDL_GetNumTouchDevices() > 0 && !m_Settings.Headless);
+    UpdateSize();
+    EnsureFrameBuffers();
+    return true;
+}
+
+void Window::Destroy() {
+    if (m_Context) {
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), static_cast<SDL_GLContext>(m_Context));
+        DeleteFrameBuffers();
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+        m_Context = nullptr;
+        m_ContextSerial = 0;
+    }
+    if (m_Window) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
+        m_Window = nullptr;
+    }
+    // SDL's video stays up for the rest of the process, so the next window (tests open many) does not load the GL
+    // driver again.
+}
+
+uint64_t Window::CurrentContextSerial() {
+    // The serial lives on the SDL window's data, so a context made by another window object reads its own.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window || !SDL_GL_GetCurrentContext()) return 0;
+    auto* self = static_cast<Window*>(SDL_GetWindowData(window, "gearsaw"));
+    return self ? self->m_ContextSerial : 0;
+}
+
+void Window::UpdateSize() {
+    auto* window = static_cast<SDL_Window*>(m_Window);
+    SDL_GetWindowSize(window, &m_WindowWidth, &m_WindowHeight);
+    SDL_GL_GetDrawableSize(window, &m_DrawableWidth, &m_DrawableHeight);
+    if (m_DrawableWidth < 1 || m_DrawableHeight < 1) {
+        m_DrawableWidth = m_WindowWidth > 0 ? m_WindowWidth : 1;
+        m_DrawableHeight = m_WindowHeight > 0 ? m_WindowHeight : 1;
+    }
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    m_Dpi = display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f ? ddpi : 0.0f;
+}
+
+Vector2 Window::ToPixels(float i_WindowX, float i_WindowY) const {
+    // SDL reports window coordinates from the top left; the game counts drawable pixels from the bottom left.
+    const float sx = m_WindowWidth > 0 ? float(m_DrawableWidth) / float(m_WindowWidth) : 1.0f;
+    const float sy = m_WindowHeight > 0 ? float(m_DrawableHeight) / float(m_WindowHeight) : 1.0f;
+    return {i_WindowX * sx, float(m_DrawableHeight) - i_WindowY * sy};
+}
+
+int Window::FingerIndex(int64_t i_SdlFinger, bool i_Create) {
+    for (int i = 0; i < 10; ++i)
+        if (m_FingerUsed[i] && m_Fingers[i] == i_SdlFinger) return i;
+    if (!i_Create) return -1;
+    // New touches take the lowest free index, as phones number fingers.
+    for (int i = 0; i < 10; ++i)
+        if (!m_FingerUsed[i]) {
+            m_FingerUsed[i] = true;
+            m_Fingers[i] = i_SdlFinger;
+            return i;
+        }
+    return -1;
+}
+
+void Window::OnPlatformEvents() {
+    if (!m_Window) return;
+    Input& input = m_Scene.Module<Input>();
+    const bool touch = input.TouchSupported();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        InputEvent ev;
+        switch (e.type) {
+        case SDL_QUIT:
+            m_QuitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_QuitRequested = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                UpdateSize();
+            break;
+        case SDL_MOUSEMOTION:
+            if (touch && e.motion.which == SDL_TOUCH_MOUSEID) break;
+            ev.Type = InputEvent::eType::MouseMove;
+            ev.Position = ToPixels(float(e.motion.x), float(e.motion.y));
+            input.Inject(ev);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (touch && e.button.which == SDL_TOUCH_MOUSEID) break;
+            ev.Button = ButtonFromSdl(e.button.button);
+            if (ev.Button < 0) break;
+            ev.Type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::eType::MouseDown : InputEvent::eType::MouseUp;
+            ev.Position = ToPixels(float(e.button.x), float(e.button.y));
+            input.Inject(ev);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int finger = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (finger < 0) break;
+            ev.FingerId = finger;
+            ev.Type = e.type == SDL_FINGERDOWN ? InputEvent::eType::TouchDown
+                      : e.type == SDL_FINGERUP ? InputEvent::eType::TouchUp
+                                               : InputEvent::eType::TouchMove;
+            // Finger positions are fractions of the window, top-left origin.
+            ev.Position = {e.tfinger.x * float(m_DrawableWidth), (1.0f - e.tfinger.y) * float(m_DrawableHeight)};
+            input.Inject(ev);
+            if (e.type == SDL_FINGERUP) m_FingerUsed[finger] = false;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            ev.Key = KeyFromSdl(e.key.keysym.sym);
+            if (ev.Key == 0) break;
+            ev.Type = e.type == SDL_KEYDOWN ? InputEvent::eType::KeyDown : InputEvent::eType::KeyUp;
+            input.Inject(ev);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Window::EnsureFrameBuffers() {
+    if (m_Fbo && m_FboWidth == m_DrawableWidth && m_FboHeight == m_DrawableHeight && m_FboSamples == m_Settings.Samples)
+        return;
+    DeleteFrameBuffers();
+    m_FboWidth = m_DrawableWidth, m_FboHeight = m_DrawableHeight, m_FboSamples = m_Settings.Samples;
+    const bool multisampled = m_FboSamples > 1;
+    auto storage = [&](GLenum format) {
+        if (multisampled)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_FboSamples, format, m_FboWidth, m_FboHeight);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, m_FboWidth, m_FboHeight);
+    };
+    glGenFramebuffers(1, &m_Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glGenRenderbuffers(1, &m_ColorRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRb);
+    storage(GL_RGBA8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorRb);
+    glGenRenderbuffers(1, &m_DepthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthRb);
+    storage(GL_DEPTH24_STENCIL8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("window: the off-screen frame is incomplete ({}x{}, {} samples)", m_FboWidth, m_FboHeight,
+                   m_FboSamples);
+    if (multisampled) {
+        glGenFramebuffers(1, &m_ResolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFbo);
+        glGenRenderbuffers(1, &m_ResolveRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_ResolveRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_FboWidth, m_FboHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ResolveRb);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_Resolved = false;
+}
+
+void Window::DeleteFrameBuffers() {
+    if (!m_Fbo) return;
+    glDeleteFramebuffers(1, &m_Fbo);
+    glDeleteRenderbuffers(1, &m_ColorRb);
+    glDeleteRenderbuffers(1, &m_DepthRb);
+    if (m_ResolveFbo) glDeleteFramebuffers(1, &m_ResolveFbo);
+    if (m_ResolveRb) glDeleteRenderbuffers(1, &m_ResolveRb);
+    m_Fbo = m_ColorRb = m_DepthRb = m_ResolveFbo = m_ResolveRb = 0;
+}
+
+void Window::BindFrameBuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    glViewport(0, 0, m_FboWidth, m_FboHeight);
+}
+
+void Window::OnRender() {
+    if (!m_Window) return;
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), static_cast<SDL_GLContext>(m_Context));
+    EnsureFrameBuffers();
+    BindFrameBuffer();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_Resolved = false;
+}
+
+void Window::Resolve() {
+    if (m_Resolved || !m_ResolveFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
+    glBlitFramebuffer(0, 0, m_FboWidth, m_FboHeight, 0, 0, m_FboWidth, m_FboHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m_Resolved = true;
+}
+
+void Window::Present() {
+    if (!m_Window || !m_Fbo) return;
+    glDisable(GL_SCISSOR_TEST);
+    Resolve();
+    if (!m_Settings.Headless) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ResolveFbo ? m_ResolveFbo : m_Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, m_FboWidth, m_FboHeight, 0, 0, m_DrawableWidth, m_DrawableHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+}
+
+void Window::WaitForGpu() {
+    if (!m_Context) return;
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), static_cast<SDL_GLContext>(m_Context));
+    glFinish();
+}
+
+bool Window::ReadPixels(std::vector<uint8_t>& o_Rgba, int& o_Width, int& o_Height) {
+    if (!m_Window || !m_Fbo) return false;
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_Window), static_cast<SDL_GLContext>(m_Context));
+    Resolve();
+    o_Width = m_FboWidth, o_Height = m_FboHeight;
+    const size_t rowBytes = size_t(o_Width) * 4;
+    o_Rgba.resize(rowBytes * size_t(o_Height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_ResolveFbo ? m_ResolveFbo : m_Fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, o_Width, o_Height, GL_RGBA, GL_UNSIGNED_BYTE, o_Rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
+    // GL counts rows from the bottom; images count them from the top.
+    m_DummyRow.resize(rowBytes);
+    for (int y = 0; y < o_Height / 2; ++y) {
+        uint8_t* a = o_Rgba.data() + size_t(y) * rowBytes;
+        uint8_t* b = o_Rgba.data() + size_t(o_Height - 1 - y) * rowBytes;
+        std::memcpy(m_DummyRow.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, m_DummyRow.data(), rowBytes);
+    }
+    // The picture is opaque whatever alpha the draws left behind.
+    for (size_t i = 3; i < o_Rgba.size(); i += 4) o_Rgba[i] = 255;
+    return true;
+}
+
+bool Window::SaveScreenshot(const std::string& i_Path) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(pixels, w, h)) {
+        Log::Warning("screenshot: no window to read from");
+        return false;
+    }
+    if (!stbi_write_png(i_Path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        Log::Warning("screenshot: cannot write {}", i_Path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

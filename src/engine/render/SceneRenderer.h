@@ -1,0 +1,73 @@
+// The scene's forward renderer (priority 0, render phase): for each enabled camera in depth order it draws the
+// shadow map of the first shadowed light, opaque renderers front to back, ground projectors, transparent renderers
+// and particles back to front, all lit by the directional lights, the ambient light and the fog of its settings.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+class ParticleSystem;
+class Projector;
+
+class SceneRenderer final : public SceneModule {
+public:
+    explicit SceneRenderer(Scene& i_Scene);
+    ~SceneRenderer() override;
+    int Priority() const override { return 0; }
+    void OnRender() override;
+
+    RenderSettings Settings;
+
+    /// The current scene's renderer (made on first use).
+    static SceneRenderer& Current();
+
+    /// Enabled cameras, lights, renderers, particle systems and projectors, in the order they were enabled.
+    const std::vector<Camera*>& Cameras() const { return m_Cameras; }
+    const std::vector<Light*>& Lights() const { return m_Lights; }
+    const std::vector<Renderer*>& Renderers() const { return m_Renderers; }
+    /// Draw calls of the last frame, for diagnostics.
+    int DrawCalls() const { return m_DrawCalls; }
+    /// Seeds for effects, apart from the scene's gameplay random source so effects never shift its draws.
+    RandomSource& EffectRandom() { return m_EffectRandom; }
+
+    // Kept up to date by the components as they are enabled and disabled.
+    void Add(Camera* i_Camera);
+    void Remove(Camera* i_Camera);
+    void Add(Light* i_Light);
+    void Remove(Light* i_Light);
+    void Add(Renderer* i_Renderer);
+    void Remove(Renderer* i_Renderer);
+    void Add(ParticleSystem* i_System);
+    void Remove(ParticleSystem* i_System);
+    void Add(Projector* i_Projector);
+    void Remove(Projector* i_Projector);
+
+private:
+    struct Gpu;
+    struct Draw;
+    void RenderCamera(Camera& i_Camera);
+    void RenderShadowMap(Camera& i_Camera, const Light& i_Light);
+    void DrawRenderers(Camera& i_Camera, bool i_Transparent);
+    void DrawProjectors(Camera& i_Camera);
+    void DrawParticles(Camera& i_Camera);
+    void SetFrameUniforms(Camera& i_Camera);
+
+    Scene& m_Scene;
+    std::unique_ptr<Gpu> m_Gpu;
+    std::vector<Camera*> m_Cameras, m_DummyCameras;
+    std::vector<Light*> m_Lights;
+    std::vector<Renderer*> m_Renderers;
+    std::vector<ParticleSystem*> m_ParticleSystems;
+    std::vector<Projector*> m_Projectors;
+    int m_DrawCalls = 0;
+    RandomSource m_EffectRandom{0x6a09e667u};
+};
+
+} // namespace engine

@@ -1,0 +1,137 @@
+// What the player sees: a small known scene drawn off-screen, its pixels probed where the camera puts known points.
+#include <gtest/gtest.h>
+
+#include "OffscreenWindow.h"
+#include "engine/core/Core.h"
+#include "engine/render/Render.h"
+
+using namespace engine;
+
+namespace {
+
+// A red 2 m box standing on a grey plane, lit straight from above, seen from the front and above.
+struct LitScene : ::testing::Test {
+    Scene scene;
+    Window* window = nullptr;
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    MeshRenderer* box = nullptr;
+    std::shared_ptr<Material> red = std::make_shared<Material>("Lit");
+    test::Frame frame;
+
+    void SetUp() override {
+        window = test::OpenOffscreen(scene, 160, 120);
+        ASSERT_NE(window, nullptr);
+        GameObject* cam = scene.CreateGameObject("Camera");
+        cam->GetTransform()->SetPosition({0, 6, -6});
+        cam->GetTransform()->LookAt({0, 0.5f, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->BackgroundColor = Color(0, 0, 1);
+        camera->FieldOfView = 60;
+
+        GameObject* light = scene.CreateGameObject("Sun");
+        light->GetTransform()->SetEulerAngles({90, 0, 0}); // shining straight down
+        sun = light->AddComponent<Light>();
+
+        RenderSettings& s = scene.Module<SceneRenderer>().Settings;
+        s.AmbientMode = eAmbientMode::Flat;
+        s.AmbientLight = Color(0.2f, 0.2f, 0.2f);
+        s.Fog = false;
+
+        auto grey = std::make_shared<Material>("Lit");
+        grey->SetColor("_Color", Color(0.5f, 0.5f, 0.5f));
+        GameObject* plane = scene.CreateGameObject("Plane");
+        plane->AddComponent<MeshFilter>(ProceduralMesh::Plane(40, 40));
+        plane->AddComponent<MeshRenderer>(grey);
+
+        red->SetColor("_Color", Color(1, 0, 0));
+        GameObject* b = scene.CreateGameObject("Box");
+        b->GetTransform()->SetPosition({0, 1, 0});
+        b->AddComponent<MeshFilter>(ProceduralMesh::Box({2, 2, 2}));
+        box = b->AddComponent<MeshRenderer>(red);
+    }
+
+    Color Probe(Vector3 i_World) { return frame.At(camera->WorldToScreenPoint(i_World)); }
+    void Draw() {
+        scene.Step(1.0f / 60.0f);
+        ASSERT_TRUE(frame.Read(*window));
+    }
+};
+
+} // namespace
+
+TEST_F(LitScene, LitFacesShadowedFacesSkyAndGround) {
+    Draw();
+    ASSERT_EQ(frame.Width, 160);
+    EXPECT_TRUE(test::Near(Probe({0, 2, 0}), Color(1, 0, 0))) << "top face: ambient + full sun, clamped";
+    EXPECT_TRUE(test::Near(Probe({0, 1, -1}), Color(0.2f, 0, 0))) << "front face: ambient only";
+    EXPECT_TRUE(test::Near(Probe({-3, 0, -2}), Color(0.6f, 0.6f, 0.6f))) << "plane: 0.5 x (0.2 + 1)";
+    EXPECT_TRUE(test::Near(frame.At(80, 119), Color(0, 0, 1))) << "the top row is sky (image rows are not flipped)";
+}
+
+TEST_F(LitScene, PropertyBlockDesaturatesAndEmissionBrightens) {
+    MaterialPropertyBlock block;
+    block.SetFloat("_Desaturate", 1.0f);
+    box->SetPropertyBlock(block);
+    red->SetColor("_EmissionColor", Color(0, 0, 0.3f));
+    Draw();
+    // Front face: (0.2, 0, 0.3) turned grey.
+    const float grey = 0.299f * 0.2f + 0.114f * 0.3f;
+    EXPECT_TRUE(test::Near(Probe({0, 1, -1}), Color(grey, grey, grey)));
+    EXPECT_TRUE(test::Near(Probe({-3, 0, -2}), Color(0.6f, 0.6f, 0.6f))) << "other renderers keep their look";
+}
+
+TEST_F(LitScene, FogCoversGeometryButNotTheSky) {
+    RenderSettings& s = scene.Module<SceneRenderer>().Settings;
+    s.Fog = true;
+    s.FogColor = Color(0, 1, 0);
+    s.FogStartDistance = 0;
+    s.FogEndDistance = 1;
+    Draw();
+    EXPECT_TRUE(test::Near(Probe({0, 2, 0}), Color(0, 1, 0)));
+    EXPECT_TRUE(test::Near(Probe({-3, 0, -2}), Color(0, 1, 0)));
+    EXPECT_TRUE(test::Near(frame.At(80, 119), Color(0, 0, 1)));
+}
+
+TEST_F(LitScene, SlantedSunCastsAShadowBesideTheBox) {
+    // Travelling towards +x and down at 60 degrees: the box shades the plane on its +x side.
+    sun->GetTransform()->SetEulerAngles({60, 90, 0});
+    sun->Shadows = eLightShadows::Hard;
+    Draw();
+    const Color lit = Probe({-1.6f, 0, -0.5f}), shaded = Probe({1.6f, 0, -0.5f});
+    const float sunOnPlane = std::sin(60.0f * Mathf::Deg2Rad);
+    EXPECT_TRUE(test::Near(lit, Color(0.5f, 0.5f, 0.5f) * (0.2f + sunOnPlane)));
+    EXPECT_TRUE(test::Near(shaded, Color(0.1f, 0.1f, 0.1f))) << "in the shadow only the ambient light is left";
+    sun->Shadows = eLightShadows::None;
+    Draw();
+    EXPECT_TRUE(test::Near(Probe({1.6f, 0, -0.5f}), lit)) << "without shadows both sides match";
+}
+
+TEST_F(LitScene, ProjectorMarksTheGroundAndParticlesFaceTheCamera) {
+    GameObject* p = scene.CreateGameObject("Marker");
+    p->GetTransform()->SetPosition({-3, 5, -2});
+    Projector* pr = p->AddComponent<Projector>();
+    pr->OrthographicSize = 0.5f;
+    pr->Material = std::make_shared<Material>("Projector");
+    pr->Material->SetColor("_Color", Color(0, 1, 0, 1));
+
+    GameObject* fx = scene.CreateInactiveGameObject("Puff");
+    fx->GetTransform()->SetPosition({2.5f, 1, -2});
+    ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
+    ps->PlayOnAwake = false;
+    ps->RateOverTime = 0;
+    ps->Bursts = {{0.0f, 1, 1, 0.0f}};
+    ps->StartSpeed = 0.0f;
+    ps->ShapeRadius = 0;
+    ps->StartSize = 1.2f;
+    ps->StartColor = Color(1, 1, 0);
+    ps->Material = std::make_shared<Material>("Particle");
+    ps->Material->SetTexture("_MainTex", Texture::White());
+    fx->SetActive(true);
+    ps->Simulate(0.1f);
+
+    Draw();
+    EXPECT_TRUE(test::Near(Probe({-3, 0, -2}), Color(0, 1, 0))) << "marker centre";
+    EXPECT_TRUE(test::Near(Probe({-3, 0, -3}), Color(0.6f, 0.6f, 0.6f))) << "outside the marker";
+    EXPECT_TRUE(test::Near(Probe({2.5f, 1, -2}), Color(1, 1, 0))) << "particle billboard";
+}
