@@ -7,6 +7,7 @@
 #include "engine/core/Core.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
+#include "engine/ui/UI.h"
 
 using namespace engine;
 
@@ -205,6 +206,75 @@ void AddEffects(Scene& i_Scene) {
     pr->Material->SetTexture("_MainTex", RingTexture());
 }
 
+// One canvas child with a rect anchored to a point of its parent.
+template <class T>
+T* AddUi(Scene& i_Scene, const char* i_Name, Transform* i_Parent, Vector2 i_Anchor, Vector2 i_Position,
+         Vector2 i_Size) {
+    GameObject* go = i_Scene.CreateGameObject(i_Name, i_Parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchors(i_Anchor, i_Anchor);
+    rt->SetPivot(i_Anchor);
+    rt->SetSizeDelta(i_Size);
+    rt->SetAnchoredPosition(i_Position);
+    return go->AddComponent<T>();
+}
+
+// The HUD of the demo: a title, a coin badge, a radial timer and a button, laid out for 1080x1920 and
+// scaled to the screen.
+void AddCanvas(Scene& i_Scene) {
+    GameObject* root = i_Scene.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->ReferenceResolution = {1920, 1080};
+    scaler->MatchWidthOrHeight = 1.0f;
+    Transform* top = root->GetTransform();
+
+    auto* title = AddUi<Text>(i_Scene, "Title", top, {0.5f, 1.0f}, {0, -40}, {1200, 130});
+    title->SetText("GEARSAW <color=#FFD23F>DEMO</color>");
+    title->FontSize = 96;
+    title->FontStyle = eFontStyle::Bold;
+    title->Alignment = eTextAlignment::Center;
+    title->OutlineWidth = 6;
+    title->OutlineColor = Color::FromBytes(40, 30, 60);
+
+    auto* badge = AddUi<Image>(i_Scene, "Coins", top, {0.0f, 1.0f}, {40, -40}, {300, 100});
+    badge->SetSprite(Sprite::RoundedRect(48));
+    badge->Type = eImageType::Sliced;
+    badge->SetColor(Color(0.1f, 0.12f, 0.2f, 0.75f));
+    auto* coin = AddUi<Image>(i_Scene, "Coin", badge->GetTransform(), {0.0f, 0.5f}, {14, 0}, {72, 72});
+    coin->SetSprite(Sprite::Circle(64));
+    coin->SetColor(Color::FromBytes(255, 200, 40));
+    auto* amount = AddUi<Text>(i_Scene, "Amount", badge->GetTransform(), {1.0f, 0.5f}, {-24, 0}, {190, 90});
+    amount->SetText(Text::Format("{0}", 1250));
+    amount->FontSize = 60;
+    amount->FontStyle = eFontStyle::Bold;
+    amount->Alignment = eTextAlignment::Right;
+
+    auto* track = AddUi<Image>(i_Scene, "TimerTrack", top, {1.0f, 1.0f}, {-40, -40}, {150, 150});
+    track->SetSprite(Sprite::Circle(128));
+    track->SetColor(Color(0.1f, 0.12f, 0.2f, 0.6f));
+    auto* timer = AddUi<Image>(i_Scene, "Timer", track->GetTransform(), {0.5f, 0.5f}, {0, 0}, {130, 130});
+    timer->SetSprite(Sprite::Circle(128));
+    timer->Type = eImageType::Filled;
+    timer->FillMethod = eFillMethod::Radial360;
+    timer->FillOrigin = kFillOriginRadialTop;
+    timer->FillAmount = 0.66f;
+    timer->SetColor(Color::FromBytes(80, 220, 120));
+
+    auto* button = AddUi<Image>(i_Scene, "PlayButton", top, {0.5f, 0.0f}, {0, 60}, {520, 150});
+    button->SetSprite(Sprite::RoundedRect(56));
+    button->Type = eImageType::Sliced;
+    button->SetColor(Color::FromBytes(255, 140, 40));
+    button->GetGameObject()->AddComponent<Button>();
+    auto* label = AddUi<Text>(i_Scene, "Label", button->GetTransform(), {0.5f, 0.5f}, {0, 0}, {520, 150});
+    label->SetText("TAP TO START");
+    label->FontSize = 64;
+    label->FontStyle = eFontStyle::Bold;
+    label->Alignment = eTextAlignment::Center;
+    label->OutlineWidth = 4;
+    label->OutlineColor = Color::FromBytes(150, 60, 0);
+}
+
 } // namespace
 
 void BuildDemoScene(Scene& i_Scene) {
@@ -213,6 +283,7 @@ void BuildDemoScene(Scene& i_Scene) {
     AddArena(i_Scene);
     AddShapes(i_Scene);
     AddEffects(i_Scene);
+    AddCanvas(i_Scene);
 }
 
 bool RenderDemoScreenshot(const std::string& i_Path, int i_Width, int i_Height, int i_Frames) {
