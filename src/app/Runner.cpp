@@ -5,11 +5,14 @@
 #include <stdexcept>
 
 #include "app/DemoScene.h"
+#include "core/RegisterCoreTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Window.h"
+#include "remote/RegisterRemoteTypes.h"
+#include "storage/RegisterStorageTypes.h"
 
 namespace {
 
@@ -52,6 +55,9 @@ int RunGame(const AppOptions& i_Options) {
     if (i_Options.Demo) {
         BuildDemoScene(scene);
     } else {
+        RegisterCoreTypes();
+        RegisterStorageTypes();
+        RegisterRemoteTypes();
         engine::LoadScene(scene, i_Options.Scene);
     }
 

@@ -1,0 +1,91 @@
+// The game's spine at rest: a steady-state frame of the main scene (managers awake, level 1 loaded), and a pooled
+// effect taken and returned every frame. Both must allocate nothing.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "core/PoolManager.h"
+#include "core/RegisterCoreTypes.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Core.h"
+#include "engine/platform/DataDir.h"
+#include "remote/RegisterRemoteTypes.h"
+#include "storage/ProgressStore.h"
+#include "storage/RegisterStorageTypes.h"
+
+namespace {
+
+// A data folder of its own for the run, removed afterwards.
+class BenchData {
+public:
+    BenchData() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gearsaw-spine-XXXXXX").string();
+        if (mkdtemp(pattern.data())) m_Folder = pattern;
+        engine::DataDir::Set(m_Folder);
+        ProgressStore::Close();
+        engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
+        static const bool registered = [] {
+            RegisterCoreTypes();
+            RegisterStorageTypes();
+            RegisterRemoteTypes();
+            return true;
+        }();
+        (void)registered;
+        engine::Log::SetEnabled(false);
+    }
+    ~BenchData() {
+        ProgressStore::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+
+private:
+    std::filesystem::path m_Folder;
+};
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    BenchData data;
+    engine::Scene scene;
+    engine::LoadScene(scene, "scenes/Main.json");
+    for (int i = 0; i < 120; ++i) scene.Step(1.0f / 60.0f); // warm up: starts, level load, list growth
+    const uint64_t allocs = engine_bench::AllocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        scene.Step(1.0f / 60.0f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(engine_bench::AllocCount() - allocs) / double(frames ? frames : 1);
+}
+BENCHMARK(BM_MainSceneFrame);
+
+void BM_PooledEffectPerFrame(benchmark::State& state) {
+    BenchData data;
+    engine::Scene scene;
+    engine::LoadScene(scene, "scenes/Main.json");
+    PoolManager* pools = PoolManager::Instance();
+    PoolConfig spark;
+    spark.Template = engine::TemplateRef{"levels/Level01.json"}; // any small template stands in for an effect
+    spark.InitialQuantity = 4;
+    pools->PoolItemsDefinition[ePoolType::Spark] = spark;
+    pools->Prebake();
+    auto cycle = [&] {
+        engine::GameObject* effect = pools->Dequeue(ePoolType::Spark, {1, 0, 2});
+        scene.Step(1.0f / 60.0f);
+        pools->Queue(ePoolType::Spark, effect);
+    };
+    for (int i = 0; i < 120; ++i) cycle();
+    const uint64_t allocs = engine_bench::AllocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        cycle();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(engine_bench::AllocCount() - allocs) / double(frames ? frames : 1);
+}
+BENCHMARK(BM_PooledEffectPerFrame);
+
+} // namespace

@@ -1,0 +1,6 @@
+#include "remote/RegisterRemoteTypes.h"
+
+#include "engine/assets/ComponentTypes.h"
+#include "remote/RemoteSettingsManager.h"
+
+void RegisterRemoteTypes() { engine::RegisterComponent<RemoteSettingsManager>("RemoteSettingsManager"); }

@@ -1,0 +1,4 @@
+// Makes the progress store available to scene templates.
+#pragma once
+
+void RegisterStorageTypes();

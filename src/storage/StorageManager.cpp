@@ -1,0 +1,13 @@
+#include "storage/StorageManager.h"
+
+#include "core/ConfigFields.h"
+
+void StorageManager::SetCollectable(eCollectableType i_CollectableType, int i_Amount) {
+    StorageManagerBase::SetCollectable(i_CollectableType, i_Amount);
+    if (i_CollectableType == eCollectableType::Coin) OnCoinsAmountChanged.Raise(i_Amount);
+}
+
+void StorageManager::Reflect(engine::FieldList<StorageManager>& f) {
+    using T = StorageManager;
+    Fields(f)("DontDestroyLoad", &T::DontDestroyLoad)("DefaultStartlevel", &T::DefaultStartlevel);
+}

@@ -1,0 +1,14 @@
+// The game's progress store: the reusable store plus the coin event the coin counters follow.
+#pragma once
+#include "core/ReflectFwd.h"
+#include "storage/StorageManagerBase.h"
+
+class StorageManager : public StorageManagerBase {
+public:
+    /// Raised with the new amount whenever the coin collectable is set.
+    static inline engine::Event<int> OnCoinsAmountChanged;
+
+    void SetCollectable(eCollectableType i_CollectableType, int i_Amount) override;
+
+    static void Reflect(engine::FieldList<StorageManager>& f);
+};

@@ -1,0 +1,103 @@
+// The progress store: every stored value of the game as a typed property that reads and writes its key at once,
+// the per-run counters whose changes update the stored totals, and the currency amounts.
+#pragma once
+#include <string_view>
+
+#include "collectables/eCollectableType.h"
+#include "core/ExecutionOrder.h"
+#include "core/Singleton.h"
+#include "engine/core/Event.h"
+
+class StorageManager;
+
+class StorageManagerBase : public Singleton<StorageManager> {
+public:
+    using eCollectableType = QuorvelSDKSlim::Collectable::eCollectableType;
+
+    /// The first level number: default of HighScoreLevel and the floor of the developer step back.
+    int DefaultStartlevel = 1;
+    /// Seconds left before the next interstitial may show; set by the ads rules, counted down here.
+    int InterstitialCoolDownCounter = 0;
+
+    int ExecutionOrder() const override { return ExecutionOrderOf(eExecutionOrderBase::StorageManagerBase); }
+    /// Counts the launch.
+    void OnAwakeEvent() override;
+    /// Counts the interstitial cool-down down by one every second of game time.
+    void Update() override;
+
+    // Stored values. Reading gives the stored value, or the default when it is absent or of another type.
+    int GameLaunchCount() const;
+    void SetGameLaunchCount(int i_Value);
+    bool IsGDPRConsentGiven() const;
+    void SetIsGDPRConsentGiven(bool i_Value);
+    /// Final failures on the current level since it became current.
+    int CurrentLevelAttempts() const;
+    void SetCurrentLevelAttempts(int i_Value);
+    /// Final failures ever.
+    int TotalAttempts() const;
+    void SetTotalAttempts(int i_Value);
+    int TotalGameWins() const;
+    void SetTotalGameWins(int i_Value);
+    int HighScore() const;
+    void SetHighScore(int i_Value);
+    /// The highest level number reached (DefaultStartlevel when none is stored); each run starts there.
+    int HighScoreLevel() const;
+    void SetHighScoreLevel(int i_Value);
+    bool IsSFXMuted() const;
+    void SetIsSFXMuted(bool i_Value);
+    bool IsMusicMuted() const;
+    void SetIsMusicMuted(bool i_Value);
+    bool IsVibrationOn() const;
+    void SetIsVibrationOn(bool i_Value);
+    int TotalVideosWatched() const;
+    void SetTotalVideosWatched(int i_Value);
+    int TotalInterstitialsWatched() const;
+    void SetTotalInterstitialsWatched(int i_Value);
+
+    // Per-run values.
+    virtual int CurrentLevel() const { return m_CurrentLevel; }
+    /// A different level clears CurrentLevelAttempts; a level above the stored HighScoreLevel raises it.
+    virtual void SetCurrentLevel(int i_Value);
+    int CurrentScore() const { return m_CurrentScore; }
+    /// Also stores the score as HighScore when it beats it.
+    void SetCurrentScore(int i_Value);
+    int GameOverSessionAttempts() const { return m_GameOverSessionAttempts; }
+    /// A rise counts one final failure on the level and in total; a lower value changes only the run's count.
+    void SetGameOverSessionAttempts(int i_Value);
+    int GameWonSessionAttempts() const { return m_GameWonSessionAttempts; }
+    /// A rise counts one win in total.
+    void SetGameWonSessionAttempts(int i_Value);
+    /// No win and no final failure yet in this run.
+    bool IsFirstAttempt() const { return m_IsFirstAttempt; }
+    /// The first run of the program (the launch of this run is already counted).
+    bool IsFirstLaunch() const { return GameLaunchCount() < 2; }
+
+    // Currency. Amounts are neither checked nor clamped: spenders check the amount first.
+    /// The coins: the collectable "Coin" when the HUD section uses collectables, else the legacy "CoinsAmount".
+    int CoinsAmount() const;
+    void SetCoinsAmount(int i_Value);
+    /// The stored amount, or the currency's configured initial value while nothing is stored.
+    int GetCollectable(eCollectableType i_CollectableType) const;
+    /// Stores the amount and raises OnCollectableAmountChanged with (type, amount - old, amount).
+    virtual void SetCollectable(eCollectableType i_CollectableType, int i_Amount);
+    void AddCollectable(eCollectableType i_CollectableType, int i_AddAmount);
+    void SubtractCollectable(eCollectableType i_CollectableType, int i_SubtractAmount);
+
+    /// Raised by a legacy coin write with the new amount.
+    static inline engine::Event<int> OnCoinsAmountChanged;
+    /// Raised by every SetCollectable with the type, the amount earned (negative when spent) and the result.
+    static inline engine::Event<eCollectableType, int, int> OnCollectableAmountChanged;
+
+    /// The store key of a currency: its enumeration name.
+    static std::string_view CollectableKey(eCollectableType i_CollectableType);
+    /// Developer operation: deletes every key of the store.
+    void ClearAllData();
+
+protected:
+    int m_CurrentLevel = 0;
+    int m_CurrentScore = 0;
+    int m_GameOverSessionAttempts = 0;
+    int m_GameWonSessionAttempts = 0;
+    bool m_IsFirstAttempt = true;
+    float m_Timer = 0.0f;
+};
