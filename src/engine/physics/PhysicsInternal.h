@@ -1,0 +1,245 @@
+// Inside the physics module only: the Bullet objects behind colliders and bodies, the contact bookkeeping and
+// the shape maths of queries. Never included outside src/engine/physics.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Core.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+struct BodyRecord;
+struct ColliderRecord;
+struct PhysicsWorldImpl;
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// What a Bullet collision object stands for; it is the object's user pointer.
+struct ObjectTag {
+    BodyRecord* Body = nullptr;       // the body it belongs to, if any
+    ColliderRecord* Single = nullptr; // its only collider, or null when it is a compound of several
+    uint32_t LayerBits = 0;           // union of 1 << layer over its colliders
+    uint32_t CollideMask = 0;         // union of its colliders' rows of the collision matrix
+    bool IsTrigger = false;
+    bool Dynamic = false;
+    ColliderRecord* ColliderAt(int i_ChildIndex) const;
+};
+
+/// A shape's sizes after scaling, in its own frame (capsules run along Axis).
+struct ShapeDims {
+    eColliderShape Type = eColliderShape::Box;
+    btVector3 HalfExtents{0.5f, 0.5f, 0.5f};
+    btScalar Radius = 0.5f;
+    btScalar HalfHeight = 0.0f; // capsule: half the distance between the centres of its caps
+    int Axis = 1;
+};
+
+struct ColliderRecord {
+    static constexpr int kPathCapacity = 12;
+    Collider* Owner = nullptr; // null once the collider left the world
+    Transform* OwnerTransform = nullptr;
+    PhysicsWorldImpl* World = nullptr;
+    int Id = 0;
+    BodyRecord* Body = nullptr; // the body it is part of, or null when static
+    std::unique_ptr<btCollisionShape> Shape;
+    ShapeDims Dims;
+    Vector3 Scale = Vector3::One();
+    std::unique_ptr<btCollisionObject> OwnObject; // triggers and static colliders have their own object
+    ObjectTag Tag;                                // OwnObject's tag
+    btCollisionObject* Object = nullptr;          // the object holding the shape (own or the body's)
+    btTransform LocalInObject = btTransform::getIdentity();
+    int Layer = 0;
+    bool IsTrigger = false;
+    bool InWorld = false; // OwnObject is in the Bullet world
+    bool Dead = false;
+    bool ShapeDirty = true;
+    bool ObjectDirty = true;
+    bool AttachDirty = true;
+    // The parents from the collider's object up to its body's object (excluded), or up to the root for a static
+    // collider; a re-parenting shows as a difference. -1: deeper than the capacity, always checked afresh.
+    int PathLength = 0;
+    GameObject* Path[kPathCapacity] = {};
+};
+
+struct BodyRecord {
+    Rigidbody* Owner = nullptr; // null once the body left the world
+    Transform* OwnerTransform = nullptr;
+    PhysicsWorldImpl* World = nullptr;
+    std::unique_ptr<btRigidBody> Body;
+    std::unique_ptr<btCompoundShape> Compound;
+    ObjectTag Tag;
+    std::vector<ColliderRecord*> Solids;   // in compound child order
+    std::vector<ColliderRecord*> Triggers; // attached triggers, each with its own object
+    btVector3 ComOffset{0, 0, 0};          // object origin to centre of mass, in the object's rotated frame
+    Vector3 LastPosition;                  // pose last written to or taken from the transform
+    Quaternion LastRotation;
+    int Depth = 0;
+    bool Kinematic = false;
+    bool WasAwake = false; // awake before the last step, so its result is written back even if it fell asleep
+    bool InWorld = false;
+    bool Dead = false;
+    bool Dirty = true;
+    // Forces gathered since the last step.
+    bool HasPending = false;
+    btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
+    btVector3 Torque{0, 0, 0}, AngularAcceleration{0, 0, 0}, AngularImpulse{0, 0, 0}, AngularVelocityChange{0, 0, 0};
+    bool HasMovePosition = false, HasMoveRotation = false;
+    Vector3 MovePosition;
+    Quaternion MoveRotation;
+};
+
+/// A pair of colliders touching in one step; A has the lower id.
+struct ContactEntry {
+    uint64_t Key = 0;
+    ColliderRecord* A = nullptr;
+    ColliderRecord* B = nullptr;
+    uint32_t FirstSample = 0;
+    uint8_t SampleCount = 0;
+    bool Trigger = false;
+    float MinDistance = 0.0f;
+};
+
+/// One contact point of an entry, seen from A.
+struct ContactSample {
+    btVector3 Point;
+    btVector3 NormalTowardsA;
+    btScalar Distance;
+    btScalar Impulse;
+};
+
+enum class eContactEvent : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+/// One callback to deliver to one side of a pair. Raw collider pointers stay valid until the frame ends (the
+/// scene frees destroyed objects then), and the queue is always empty by then.
+struct PendingEvent {
+    eContactEvent Kind = eContactEvent::TriggerEnter;
+    bool Cancelled = false;
+    bool FlipNormals = false;
+    uint8_t SampleCount = 0;
+    uint32_t FirstSample = 0;
+    uint64_t Key = 0;
+    Collider* Self = nullptr;
+    Collider* Other = nullptr;
+    Rigidbody* SelfBody = nullptr;
+    Rigidbody* OtherBody = nullptr;
+    Ref<GameObject> SelfObject;
+    Ref<GameObject> SelfBodyObject;
+};
+
+// Shape maths (PhysicsQueries.cpp). Poses are the shape's world pose; capsules run along Dims.Axis.
+/// Builds the Bullet shape for a collider at a lossy scale and reports its scaled sizes.
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& i_Collider, Vector3 i_Scale, ShapeDims& o_Dims);
+ShapeDims DimsOf(const Collider& i_Collider, Vector3 i_Scale);
+/// World pose of a collider's shape from its transform.
+btTransform ShapePoseFromTransform(const Collider& i_Collider);
+/// Closest point of the shape to `i_Point`; false with the point itself when it lies inside.
+bool ClosestPointOnShape(const ShapeDims& i_Dims, const btCollisionShape* i_Shape, const btTransform& i_Pose,
+                         const btVector3& i_Point, btVector3& o_Closest);
+btVector3 ClosestPointOnSegment(const btVector3& i_A, const btVector3& i_B, const btVector3& i_P);
+
+struct IgnoredPair {
+    Ref<Collider> A;
+    Ref<Collider> B;
+    uint64_t Key;
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(Scene& i_Scene);
+    ~PhysicsWorldImpl();
+
+    // Structure.
+    void EnsureWorld();
+    void Flush();
+    void FindAttachment(ColliderRecord& i_Record);
+    void RebuildCollider(ColliderRecord& i_Record);
+    void RebuildBody(BodyRecord& i_Body);
+    void UpdateObjectTag(ColliderRecord& i_Record);
+    void RemoveOwnObject(ColliderRecord& i_Record);
+    void WakeBodiesNear(const btCollisionObject& i_Object);
+    void RefilterAll();
+    void Refilter(btCollisionObject* i_Object);
+    void StorePath(ColliderRecord& i_Record);
+    bool WalkUp(const ColliderRecord& i_Record, btTransform& o_Pose, Vector3& o_Scale) const;
+
+    // Step.
+    void ApplyPendingMoves();
+    void SyncColliders();
+    void SyncBodies(float i_Dt);
+    void ClearChangedFlags();
+    void WriteBack();
+    btTransform BodyFrame(const BodyRecord& i_Body, Vector3 i_Position, Quaternion i_Rotation) const;
+
+    // Filtering.
+    bool LayersMeet(int i_LayerA, int i_LayerB) const {
+        return (Settings.LayerCollisionMasks[i_LayerA] >> i_LayerB) & 1u;
+    }
+    bool IsIgnored(const ColliderRecord* i_A, const ColliderRecord* i_B) const;
+    bool ObjectsMayMeet(const ObjectTag& i_A, const ObjectTag& i_B) const;
+    bool CollidersMayMeet(const ColliderRecord* i_A, const ColliderRecord* i_B) const;
+
+    // Contacts.
+    void GatherContacts();
+    void DiffContacts();
+    void QueueEvent(eContactEvent i_Kind, const ContactEntry& i_Entry, bool i_ASide);
+    void QueueRemovalExits(ColliderRecord& i_Record);
+    void DeliverEvents();
+    void Deliver(size_t i_Index);
+    void ScheduleDelivery();
+
+    // Queries.
+    bool QueryAccepts(const ColliderRecord* i_Record, uint32_t i_Mask, bool i_HitTriggers) const;
+    bool HitTriggers(eQueryTriggerInteraction i_Triggers) const {
+        return i_Triggers == eQueryTriggerInteraction::UseGlobal ? Settings.QueriesHitTriggers
+                                                                 : i_Triggers == eQueryTriggerInteraction::Collide;
+    }
+
+    Scene& OwnerScene;
+    PhysicsSettings Settings;
+    std::unique_ptr<btDefaultCollisionConfiguration> Configuration;
+    std::unique_ptr<btCollisionDispatcher> Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> World;
+    std::unique_ptr<btOverlapFilterCallback> Filter;
+    btEmptyShape EmptyShape;
+
+    std::vector<std::unique_ptr<ColliderRecord>> Colliders;
+    std::vector<std::unique_ptr<BodyRecord>> Bodies;
+    std::vector<BodyRecord*> DynamicBodies; // parents before children, so write-back keeps nested bodies right
+    std::vector<BodyRecord*> KinematicBodies;
+    std::vector<BodyRecord*> PendingMoves;
+    std::unordered_set<uint64_t> Ignored;
+    std::vector<IgnoredPair> IgnoredPairs;
+    bool StructureDirty = false;
+    bool BodiesChanged = false;
+    bool ReattachAll = false;
+    // Shapes replaced during a flush stay alive until every object that used them has been rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
+    std::vector<std::unique_ptr<btCompoundShape>> RetiredCompounds;
+
+    std::vector<ContactEntry> Previous, Current;
+    std::vector<ContactSample> PreviousSamples, CurrentSamples;
+    std::vector<PendingEvent> Events;
+    bool Delivering = false;
+    size_t DeliveringIndex = 0;
+    bool DeliveryScheduled = false;
+    std::vector<Ref<Behaviour>> DummyReceivers;
+};
+
+inline uint64_t PairKey(int i_A, int i_B) {
+    uint32_t a = uint32_t(i_A), b = uint32_t(i_B);
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+} // namespace engine

@@ -1,0 +1,101 @@
+// A rigid body: gives its object (and the colliders below it that have no body of their own) mass and motion.
+// Dynamic bodies are moved by the physics step and write their transform after it; kinematic bodies follow
+// their transform every step and push dynamic ones out of their way.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+class PhysicsWorld;
+struct BodyRecord;
+
+class Rigidbody final : public Behaviour {
+public:
+    ~Rigidbody() override;
+
+    /// Kilograms; values below 1e-4 are raised to it.
+    float Mass() const { return m_Mass; }
+    void SetMass(float i_Mass);
+    /// Linear drag: each step divides the velocity by (1 + drag × step length).
+    float Drag() const { return m_Drag; }
+    void SetDrag(float i_Drag);
+    /// As Drag, for the angular velocity.
+    float AngularDrag() const { return m_AngularDrag; }
+    void SetAngularDrag(float i_Drag);
+    bool UseGravity() const { return m_UseGravity; }
+    void SetUseGravity(bool i_UseGravity);
+    /// A kinematic body ignores forces and follows its transform.
+    bool IsKinematic() const { return m_IsKinematic; }
+    void SetIsKinematic(bool i_IsKinematic);
+    eRigidbodyInterpolation Interpolation() const { return m_Interpolation; }
+    void SetInterpolation(eRigidbodyInterpolation i_Interpolation) { m_Interpolation = i_Interpolation; }
+    /// World axes the body may not move along or turn about (eRigidbodyConstraints bits).
+    unsigned Constraints() const { return m_Constraints; }
+    void SetConstraints(unsigned i_Constraints);
+
+    /// Metres per second.
+    Vector3 Velocity() const;
+    void SetVelocity(Vector3 i_Velocity);
+    /// Radians per second about each world axis.
+    Vector3 AngularVelocity() const;
+    void SetAngularVelocity(Vector3 i_AngularVelocity);
+
+    /// The body's pose: its object's world position and rotation as the physics world holds them.
+    Vector3 Position() const;
+    /// Moves body and object there at once, without any velocity (a teleport).
+    void SetPosition(Vector3 i_Position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion i_Rotation);
+    /// Moves the body to the pose during the next step: a kinematic body pushes what lies in its way.
+    void MovePosition(Vector3 i_Position);
+    void MoveRotation(Quaternion i_Rotation);
+
+    /// Centre of mass in the object's local space; computed from the solid colliders until set.
+    Vector3 CenterOfMass() const;
+    void SetCenterOfMass(Vector3 i_LocalCenter);
+    /// Goes back to the centre of mass computed from the colliders.
+    void ResetCenterOfMass();
+    Vector3 WorldCenterOfMass() const;
+
+    /// Adds a force through the centre of mass, applied in the next step (world space).
+    void AddForce(Vector3 i_Force, eForceMode i_Mode = eForceMode::Force);
+    /// As AddForce, with the force in the body's local axes.
+    void AddRelativeForce(Vector3 i_Force, eForceMode i_Mode = eForceMode::Force);
+    /// Adds a torque about the centre of mass (world axes); Acceleration and VelocityChange ignore the inertia.
+    void AddTorque(Vector3 i_Torque, eForceMode i_Mode = eForceMode::Force);
+    void AddRelativeTorque(Vector3 i_Torque, eForceMode i_Mode = eForceMode::Force);
+    /// Pushes the body away from an explosion at `i_Position`: nothing beyond `i_Radius` metres of the centre of
+    /// mass (a radius of 0 reaches everywhere), otherwise `i_Force` × (1 − distance ÷ radius) along the direction
+    /// from a point `i_UpwardsModifier` metres below the explosion to the centre of mass (so explosions lift).
+    void AddExplosionForce(float i_Force, Vector3 i_Position, float i_Radius, float i_UpwardsModifier = 0.0f,
+                           eForceMode i_Mode = eForceMode::Force);
+
+    bool IsSleeping() const;
+    /// Puts a dynamic body to sleep until something touches or wakes it.
+    void Sleep();
+    void WakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend struct PhysicsWorldImpl;
+    float m_Mass = 1.0f;
+    float m_Drag = 0.0f;
+    float m_AngularDrag = 0.05f;
+    bool m_UseGravity = true;
+    bool m_IsKinematic = false;
+    bool m_HasCustomCenterOfMass = false;
+    eRigidbodyInterpolation m_Interpolation = eRigidbodyInterpolation::None;
+    unsigned m_Constraints = kFreezeNone;
+    Vector3 m_CenterOfMass;
+    // Kept while the body is out of the world and handed to it when it joins.
+    Vector3 m_Velocity, m_AngularVelocity;
+    PhysicsWorld* m_World = nullptr; // set while the body is in the world
+    BodyRecord* m_Record = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,304 @@
+// Bodies: settling under gravity, force modes, explosions, frozen axes, kinematic followers, re-parenting,
+// moves, sleeping and the world settings.
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using Bodies = PhysicsFixture;
+
+TEST_F(Bodies, BoxSettlesOnGroundAndTouchesItOnce) {
+    BoxCollider* ground = Ground();
+    GameObject* box = Object("Crate", {0, 3, 0});
+    Box(box, {1, 1, 1});
+    Rigidbody* rb = Body(box, 2.0f);
+    auto* log = box->AddComponent<ContactLog>();
+
+    Step(50); // falls 2.5 m in about 0.7 s, then rests
+    EXPECT_EQ(log->Take(), "CollisionEnter Ground");
+    EXPECT_GT(log->LastEnter.ContactCount, 0);
+    EXPECT_TRUE(Near(log->LastEnter.Contacts[0].Normal, Vector3::Up(), 1e-3f));
+    // On the bottom face, at most one step of fall (about 0.14 m) into the ground.
+    const Vector3 point = log->LastEnter.Contacts[0].Point;
+    EXPECT_TRUE(point.y < 0.01f && point.y > -0.15f && std::fabs(point.x) < 0.51f && std::fabs(point.z) < 0.51f)
+        << point.x << ", " << point.y << ", " << point.z;
+    EXPECT_EQ(log->LastEnter.OtherCollider, ground);
+    EXPECT_EQ(log->LastEnter.OtherBody, nullptr);
+
+    Step(150); // resting contact must not flicker between exit and enter
+    EXPECT_EQ(log->Take(), "");
+    EXPECT_NEAR(box->GetTransform()->Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(rb->Velocity().Magnitude(), 0.0f, 0.05f);
+    EXPECT_LT(Quaternion::Angle(box->GetTransform()->Rotation(), Quaternion::Identity()), 1.0f);
+    EXPECT_TRUE(rb->IsSleeping());
+}
+
+TEST_F(Bodies, ForceModesChangeVelocityAsDefinedForEachMass) {
+    struct Case {
+        eForceMode mode;
+        float mass;
+        float expected; // velocity after one step of a push of 10 along x
+    };
+    const float dt = kDt;
+    for (Case c : {Case{eForceMode::Force, 1, 10 * dt}, Case{eForceMode::Force, 4, 10 * dt / 4},
+                   Case{eForceMode::Acceleration, 1, 10 * dt}, Case{eForceMode::Acceleration, 4, 10 * dt},
+                   Case{eForceMode::Impulse, 1, 10}, Case{eForceMode::Impulse, 4, 2.5f},
+                   Case{eForceMode::VelocityChange, 1, 10}, Case{eForceMode::VelocityChange, 4, 10}}) {
+        GameObject* go = Object("Ball", {0, 10, 0});
+        Sphere(go, 0.5f);
+        Rigidbody* rb = Body(go, c.mass, false, false);
+        Step();
+        rb->AddForce({10, 0, 0}, c.mode);
+        EXPECT_NEAR(rb->Velocity().x, 0.0f, 1e-6f) << "the push waits for the step";
+        Step();
+        EXPECT_NEAR(rb->Velocity().x, c.expected, 1e-4f) << int(c.mode) << " mass " << c.mass;
+        Step();
+        EXPECT_NEAR(rb->Velocity().x, c.expected, 1e-4f) << "applied once: " << int(c.mode) << " mass " << c.mass;
+        DestroyImmediate(go);
+    }
+}
+
+TEST_F(Bodies, TorqueModesChangeSpinAsDefinedForEachMass) {
+    // A sphere of radius 0.5 has inertia 0.4 m r^2 = 0.1 m.
+    struct Case {
+        eForceMode mode;
+        float mass;
+        float expected;
+    };
+    const float dt = kDt;
+    for (Case c : {Case{eForceMode::Force, 1, 2 * dt / 0.1f}, Case{eForceMode::Force, 4, 2 * dt / 0.4f},
+                   Case{eForceMode::Acceleration, 4, 2 * dt}, Case{eForceMode::Impulse, 4, 2 / 0.4f},
+                   Case{eForceMode::VelocityChange, 4, 2}}) {
+        GameObject* go = Object("Ball", {0, 10, 0});
+        Sphere(go, 0.5f);
+        Rigidbody* rb = Body(go, c.mass, false, false);
+        Step();
+        rb->AddTorque({0, 2, 0}, c.mode);
+        Step();
+        EXPECT_NEAR(rb->AngularVelocity().y, c.expected, 1e-3f) << int(c.mode) << " mass " << c.mass;
+        DestroyImmediate(go);
+    }
+}
+
+TEST_F(Bodies, ExplosionFallsOffWithDistanceAndLiftsWithTheUpwardModifier) {
+    struct Case {
+        Vector3 position; // of the body; the explosion is at the origin, radius 10
+        float upwards;    // modifier
+        Vector3 velocity; // after an impulse of 20 on a mass of 2
+    };
+    for (Case c : {Case{{0, 0, 5}, 0, {0, 0, 5}}, Case{{0, 0, 2.5f}, 0, {0, 0, 7.5f}}, Case{{0, 0, 10.5f}, 0, {}},
+                   Case{{3, 0, 4}, 0, {3, 0, 4}}, Case{{0, 0, 5}, 5, Vector3{0, 5, 5}.Normalized() * 5.0f}}) {
+        GameObject* go = Object("Barrel", c.position);
+        Sphere(go, 0.5f);
+        Rigidbody* rb = Body(go, 2.0f, false, false);
+        Step();
+        rb->AddExplosionForce(20, Vector3::Zero(), 10, c.upwards, eForceMode::Impulse);
+        Step();
+        EXPECT_TRUE(Near(rb->Velocity(), c.velocity, 1e-3f))
+            << "body at z " << c.position.z << " modifier " << c.upwards;
+        DestroyImmediate(go);
+    }
+}
+
+TEST_F(Bodies, FrozenAxesHold) {
+    Ground();
+    struct Case {
+        unsigned constraints;
+        bool movesX, fallsY, turnsY, tipsXZ;
+    };
+    for (Case c : {Case{kFreezePositionX, false, true, true, true}, Case{kFreezePositionY, true, false, true, true},
+                   Case{kFreezeRotationX | kFreezeRotationZ, true, true, true, false},
+                   Case{kFreezeAll, false, false, false, false}}) {
+        GameObject* go = Object("Crate", {0, 5, 0});
+        Box(go, {1, 1, 1});
+        Rigidbody* rb = Body(go);
+        rb->SetConstraints(c.constraints);
+        Step();
+        rb->AddForce({3, 0, 0}, eForceMode::VelocityChange);
+        rb->AddTorque({2, 2, 2}, eForceMode::VelocityChange);
+        Step(10);
+        const Vector3 p = go->GetTransform()->Position();
+        const Vector3 up = go->GetTransform()->Up(), forward = go->GetTransform()->Forward();
+        EXPECT_EQ(std::fabs(p.x) > 0.1f, c.movesX) << c.constraints;
+        EXPECT_EQ(p.y < 4.9f, c.fallsY) << c.constraints;
+        EXPECT_EQ(Vector3::Angle(Vector3::ProjectOnPlane(forward, Vector3::Up()), Vector3::Forward()) > 1.0f, c.turnsY)
+            << c.constraints;
+        EXPECT_EQ(Vector3::Angle(up, Vector3::Up()) > 0.5f, c.tipsXZ) << c.constraints;
+        if (c.constraints & kFreezePositionX) {
+            EXPECT_NEAR(p.x, 0.0f, 1e-5f);
+        }
+        if (c.constraints & kFreezePositionY) {
+            EXPECT_NEAR(p.y, 5.0f, 1e-5f);
+        }
+        DestroyImmediate(go);
+    }
+}
+
+TEST_F(Bodies, KinematicChildFollowsItsMovingDynamicParentAndPushes) {
+    Ground();
+    GameObject* car = Object("Car", {0, 0.5f, 0});
+    auto* capsule = car->AddComponent<CapsuleCollider>();
+    capsule->SetHeight(1.0f);
+    capsule->SetRadius(0.5f);
+    capsule->SetDirection(eCapsuleDirection::Z);
+    Rigidbody* carBody = Body(car, 10.0f);
+    carBody->SetConstraints(kFreezeRotation);
+    GameObject* part = Object("Front", {0, 0.5f, 1.5f}, car->GetTransform());
+    Box(part, {1, 1, 1});
+    Body(part, 1.0f, true);
+    GameObject* crate = Object("Crate", {0, 0.5f, 4.0f});
+    Box(crate, {1, 1, 1});
+    Rigidbody* crateBody = Body(crate, 0.5f);
+
+    Step(10);
+    for (int i = 0; i < 60; ++i) {
+        carBody->SetVelocity({0, carBody->Velocity().y, 3});
+        Step();
+    }
+    const Vector3 carAt = car->GetTransform()->Position();
+    EXPECT_GT(carAt.z, 2.5f);
+    EXPECT_TRUE(Near(part->GetTransform()->Position(), carAt + Vector3{0, 0, 1.5f}, 1e-4f));
+    // The part met the crate and pushed it ahead of the car.
+    EXPECT_GT(crate->GetTransform()->Position().z, 4.2f);
+    EXPECT_GT(crateBody->Velocity().z, 0.5f);
+}
+
+TEST_F(Bodies, CollidersOfDescendantsWithoutBodiesMoveWithTheBody) {
+    GameObject* root = Object("Cart", {0, 10, 0});
+    Box(root, {1, 1, 1});
+    Rigidbody* rb = Body(root, 1.0f, false, false);
+    GameObject* wing = Object("Wing", {3, 10, 0}, root->GetTransform());
+    BoxCollider* wingBox = Box(wing, {1, 1, 1});
+    Step();
+    EXPECT_EQ(wingBox->AttachedRigidbody(), rb);
+    // The centre of mass lies between the two equal boxes.
+    EXPECT_TRUE(Near(rb->WorldCenterOfMass(), {1.5f, 10, 0}, 1e-4f));
+    rb->SetVelocity({0, 0, 2});
+    Step(25);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({3, 20, 1}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider, wingBox);
+    EXPECT_EQ(hit.HitBody, rb);
+    EXPECT_NEAR(hit.Point.y, 10.5f, 1e-4f);
+}
+
+TEST_F(Bodies, ReparentingMovesCollidersBetweenBodies) {
+    GameObject* car = Object("Car", {0, 10, 0});
+    Box(car, {1, 1, 1});
+    Rigidbody* carBody = Body(car, 1.0f, false, false);
+    GameObject* part = Object("Part", {0, 10, 2}, car->GetTransform());
+    BoxCollider* partBox = Box(part, {1, 1, 1});
+    carBody->SetVelocity({2, 0, 0});
+    Step(10);
+    const Vector3 partBefore = part->GetTransform()->Position();
+    EXPECT_NEAR(partBefore.x, 0.4f, 1e-3f);
+
+    // Off the car the collider is static: it stays where it was left while the car drives on.
+    part->GetTransform()->SetParent(nullptr);
+    Step(10);
+    EXPECT_EQ(partBox->AttachedRigidbody(), nullptr);
+    EXPECT_TRUE(Near(part->GetTransform()->Position(), partBefore, 1e-5f));
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(partBefore + Vector3{0, 5, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitCollider, partBox);
+    EXPECT_EQ(hit.HitBody, nullptr);
+
+    // A body of its own, then thrown: it flies off with the impulse.
+    Rigidbody* partBody = Body(part, 2.0f, false, false);
+    partBody->AddForce({0, 4, 0}, eForceMode::Impulse);
+    Step();
+    EXPECT_NEAR(partBody->Velocity().y, 2.0f, 1e-4f);
+    ASSERT_TRUE(world.Raycast(partBefore + Vector3{0, 5, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.HitBody, partBody);
+}
+
+TEST_F(Bodies, ThrownKinematicPartBecomesDynamicAndLeavesTheCar) {
+    GameObject* car = Object("Car", {0, 10, 0});
+    Box(car, {1, 1, 1});
+    Rigidbody* carBody = Body(car, 1.0f, false, false);
+    GameObject* part = Object("Part", {0, 10, 2}, car->GetTransform());
+    Box(part, {1, 1, 1}, true);
+    Rigidbody* partBody = Body(part, 1.0f, true, false);
+    carBody->SetVelocity({1, 0, 0});
+    Step(5);
+    partBody->SetIsKinematic(false);
+    part->GetComponent<BoxCollider>()->SetIsTrigger(false);
+    partBody->AddForce({0, 0, 5}, eForceMode::Impulse);
+    part->GetTransform()->SetParent(nullptr);
+    Step(10);
+    EXPECT_NEAR(partBody->Velocity().z, 5.0f, 1e-3f);
+    EXPECT_GT(part->GetTransform()->Position().z, 2.9f);
+    EXPECT_NEAR(car->GetTransform()->Position().z, 0.0f, 1e-4f);
+}
+
+TEST_F(Bodies, MovePositionMovesInTheNextStep) {
+    GameObject* door = Object("Door", {0, 0, 0});
+    Box(door, {1, 1, 1});
+    Rigidbody* rb = Body(door, 1.0f, true);
+    Step();
+    rb->MovePosition({2, 0, 0});
+    rb->MoveRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(Near(door->GetTransform()->Position(), Vector3::Zero(), 1e-6f));
+    Step();
+    EXPECT_TRUE(Near(door->GetTransform()->Position(), {2, 0, 0}, 1e-5f));
+    EXPECT_TRUE(Near(rb->Position(), {2, 0, 0}, 1e-5f));
+    EXPECT_LT(Quaternion::Angle(rb->Rotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
+}
+
+TEST_F(Bodies, SleepingBodiesWakeWhenPushedOrWhenTheirGroundGoes) {
+    BoxCollider* ground = Ground();
+    GameObject* box = Object("Crate", {0, 0.5f, 0});
+    Box(box, {1, 1, 1});
+    Rigidbody* rb = Body(box);
+    Step(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    rb->AddForce({1, 0, 0}, eForceMode::VelocityChange);
+    Step();
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(rb->Velocity().x, 0.5f);
+    Step(300);
+    ASSERT_TRUE(rb->IsSleeping());
+    ground->GetGameObject()->SetActive(false);
+    Step(10);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(box->GetTransform()->Position().y, 0.3f);
+}
+
+TEST_F(Bodies, DisabledBodyLeavesItsCollidersStatic) {
+    GameObject* box = Object("Crate", {0, 5, 0});
+    BoxCollider* collider = Box(box, {1, 1, 1});
+    Rigidbody* rb = Body(box);
+    Step(10);
+    const Vector3 stopped = box->GetTransform()->Position();
+    EXPECT_LT(stopped.y, 5.0f);
+    rb->SetEnabled(false);
+    Step(10);
+    EXPECT_TRUE(Near(box->GetTransform()->Position(), stopped, 1e-6f));
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    rb->SetEnabled(true); // resumes with the velocity it had
+    Step();
+    EXPECT_LT(box->GetTransform()->Position().y, stopped.y - 0.01f);
+}
+
+TEST_F(Bodies, GravityAndFixedStepComeFromTheSettings) {
+    PhysicsSettings settings;
+    settings.Gravity = {0, -20, 0};
+    settings.FixedDeltaTime = 0.01f;
+    world.ApplySettings(settings);
+    EXPECT_FLOAT_EQ(scene.Clock().FixedDeltaTime, 0.01f);
+    GameObject* go = Object("Ball", {0, 10, 0});
+    Sphere(go, 0.5f);
+    Rigidbody* rb = Body(go);
+    scene.Step(0.02f); // two physics steps
+    EXPECT_NEAR(rb->Velocity().y, -0.4f, 1e-4f);
+    world.SetGravity({0, 0, 0});
+    scene.Step(0.02f);
+    EXPECT_NEAR(rb->Velocity().y, -0.4f, 1e-4f);
+    rb->SetUseGravity(false);
+    world.SetGravity({0, -10, 0});
+    scene.Step(0.02f);
+    EXPECT_NEAR(rb->Velocity().y, -0.4f, 1e-4f);
+}
+
+} // namespace
+} // namespace physics_test

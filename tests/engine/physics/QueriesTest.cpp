@@ -1,0 +1,221 @@
+// Queries: ray casts, sphere casts and sphere overlaps against each shape, their layer masks, trigger options and
+// buffer caps; closest points and bounds of colliders.
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using Queries = PhysicsFixture;
+
+std::string Names(std::span<Collider* const> i_Colliders) {
+    std::vector<std::string> names;
+    for (Collider* c : i_Colliders) names.push_back(c->GetGameObject()->Name());
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (auto& n : names) s += (s.empty() ? "" : " ") + n;
+    return s;
+}
+
+std::string Names(std::span<const RaycastHit> i_Hits) {
+    std::string s;
+    for (const RaycastHit& h : i_Hits) s += (s.empty() ? "" : " ") + h.HitCollider->GetGameObject()->Name();
+    return s;
+}
+
+TEST_F(Queries, EveryQueryRespectsItsMaskAndTriggerOption) {
+    // Along +z from z = -10: a trigger (layer 4), a wall (layer 3), an orb (layer 5).
+    GameObject* mist = Object("Mist", {0, 0, -2});
+    mist->SetLayer(4);
+    Box(mist, {1, 1, 1}, true);
+    GameObject* wall = Object("Wall", {0, 0, 2});
+    wall->SetLayer(3);
+    Box(wall, {1, 1, 1});
+    GameObject* orb = Object("Orb", {0, 0, 6});
+    orb->SetLayer(5);
+    Sphere(orb, 0.5f);
+    Step();
+
+    using Q = eQueryTriggerInteraction;
+    struct Case {
+        uint32_t mask;
+        Q triggers;
+        const char* all; // nearest first; the first is what the single casts hit
+    };
+    for (Case c : {Case{kAllLayers, Q::UseGlobal, "Mist Wall Orb"}, Case{kAllLayers, Q::Collide, "Mist Wall Orb"},
+                   Case{kAllLayers, Q::Ignore, "Wall Orb"}, Case{1u << 3 | 1u << 5, Q::Collide, "Wall Orb"},
+                   Case{1u << 5, Q::UseGlobal, "Orb"}, Case{1u << 4, Q::Ignore, ""}, Case{1u << 4, Q::Collide, "Mist"},
+                   Case{0, Q::Collide, ""}}) {
+        SCOPED_TRACE(std::string("mask ") + std::to_string(c.mask) + " triggers " + std::to_string(int(c.triggers)));
+        const std::string all = c.all;
+        const std::string first = all.substr(0, all.find(' '));
+        RaycastHit hit;
+        const bool rayHit = world.Raycast({0, 0, -10}, Vector3::Forward(), hit, 100, c.mask, c.triggers);
+        EXPECT_EQ(rayHit ? hit.HitCollider->GetGameObject()->Name() : "", first);
+        const bool sphereHit = world.SphereCast({0, 0, -10}, 0.3f, Vector3::Forward(), hit, 100, c.mask, c.triggers);
+        EXPECT_EQ(sphereHit ? hit.HitCollider->GetGameObject()->Name() : "", first);
+        RaycastHit hits[8];
+        const int n = world.RaycastAll({0, 0, -10}, Vector3::Forward(), hits, 100, c.mask, c.triggers);
+        EXPECT_EQ(Names(std::span<const RaycastHit>(hits, size_t(n))), all);
+        Collider* found[8];
+        const int m = world.OverlapSphere({0, 0, 2}, 4.5f, found, c.mask, c.triggers);
+        std::string sorted = all;
+        if (all == "Mist Wall Orb") sorted = "Mist Orb Wall";
+        if (all == "Wall Orb") sorted = "Orb Wall";
+        EXPECT_EQ(Names(std::span<Collider* const>(found, size_t(m))), sorted);
+    }
+
+    // The global option decides for queries that do not say.
+    PhysicsSettings settings = world.Settings();
+    settings.QueriesHitTriggers = false;
+    world.ApplySettings(settings);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, -10}, Vector3::Forward(), hit));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Wall");
+}
+
+TEST_F(Queries, RayHitsReportPointNormalDistanceColliderAndBody) {
+    GameObject* crate = Object("Crate", {0, 0, 0});
+    BoxCollider* box = Box(crate, {2, 2, 2});
+    Rigidbody* rb = Body(crate, 1.0f, true);
+    crate->GetTransform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 0.2f}, Vector3::Down() * 3.0f, hit, 20));
+    EXPECT_EQ(hit.HitCollider, box);
+    EXPECT_EQ(hit.HitBody, rb);
+    EXPECT_EQ(hit.HitTransform(), crate->GetTransform());
+    EXPECT_NEAR(hit.Distance, 9.0f, 1e-4f);
+    EXPECT_TRUE(Near(hit.Point, {0, 1, 0.2f}, 1e-4f));
+    EXPECT_TRUE(Near(hit.Normal, Vector3::Up(), 1e-4f));
+    // Along x the turned box is met at its edge, sqrt(2) from its centre.
+    ASSERT_TRUE(world.Raycast({-10, 0, 0}, Vector3::Right(), hit));
+    EXPECT_NEAR(hit.Distance, 10.0f - std::sqrt(2.0f), 1e-4f);
+    EXPECT_FALSE(world.Raycast({-10, 0, 0}, Vector3::Right(), hit, 8.0f)) << "beyond the distance";
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, Vector3::Right(), hit)) << "a ray from inside does not hit";
+}
+
+TEST_F(Queries, SphereCastHitPointAndDistance) {
+    struct Case {
+        const char* shape;
+        Vector3 from;
+        Vector3 direction;
+        float radius;
+        float distance;
+        Vector3 point;
+        float tolerance;
+    };
+    const float edge = 0.5f + std::sqrt(0.25f - 0.04f);       // centre height touching the box edge 0.2 off
+    const float cap = std::sqrt(0.75f * 0.75f - 0.2f * 0.2f); // centre height touching the capsule's end cap
+    const Vector3 capNormal = Vector3{0.2f, cap, 0}.Normalized();
+    for (Case c : {
+             Case{"box", {0, 5, 0}, Vector3::Down(), 0.5f, 4.0f, {0, 0.5f, 0}, 1e-4f},
+             Case{"box", {0.7f, 5, 0}, Vector3::Down(), 0.5f, 5.0f - edge, {0.5f, 0.5f, 0}, 1e-4f},
+             Case{"box", {0, 5, 0}, Vector3::Down(), 0.0f, 4.5f, {0, 0.5f, 0}, 1e-4f},
+             Case{"sphere", {0, 0, -5}, Vector3::Forward(), 0.5f, 3.5f, {0, 0, -1}, 1e-4f},
+             Case{"sphere", {0, 0, -5}, Vector3::Forward(), 0.0f, 4.0f, {0, 0, -1}, 1e-4f},
+             Case{"capsule", {0, 5, 0}, Vector3::Down(), 0.25f, 4.25f, {0, 0.5f, 0}, 1e-4f},
+             Case{"capsule",
+                  {1.2f, 5, 0},
+                  Vector3::Down(),
+                  0.25f,
+                  5.0f - cap,
+                  Vector3{1, 0, 0} + capNormal * 0.5f,
+                  1e-4f},
+             Case{"mesh", {0, 5, 0}, Vector3::Down(), 0.5f, 4.0f, {0, 0.5f, 0}, 0.02f},
+             Case{"mesh", {0, 5, 0}, Vector3::Down(), 0.0f, 4.5f, {0, 0.5f, 0}, 0.02f},
+         }) {
+        SCOPED_TRACE(std::string(c.shape) + " radius " + std::to_string(c.radius) + " from x " +
+                     std::to_string(c.from.x));
+        GameObject* target = Object("Target", Vector3::Zero());
+        const std::string shape = c.shape;
+        if (shape == "box") Box(target, {1, 1, 1});
+        if (shape == "sphere") Sphere(target, 1.0f);
+        if (shape == "capsule") {
+            auto* capsule = target->AddComponent<CapsuleCollider>();
+            capsule->SetDirection(eCapsuleDirection::X);
+            capsule->SetHeight(3.0f);
+        }
+        if (shape == "mesh") {
+            std::vector<Vector3> corners;
+            for (int i = 0; i < 8; ++i)
+                corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+            target->AddComponent<MeshCollider>()->SetVertices(corners);
+        }
+        Step();
+        RaycastHit hit;
+        ASSERT_TRUE(world.SphereCast(c.from, c.radius, c.direction, hit, 20));
+        EXPECT_NEAR(hit.Distance, c.distance, c.tolerance);
+        EXPECT_TRUE(Near(hit.Point, c.point, c.tolerance));
+        // The normal points from the surface point to the sphere's centre at the hit.
+        const Vector3 centre = c.from + c.direction * hit.Distance;
+        if (c.radius > 0.0f) {
+            EXPECT_TRUE(Near(hit.Normal, (centre - hit.Point).Normalized(), 0.02f));
+        }
+        DestroyImmediate(target);
+    }
+}
+
+TEST_F(Queries, SphereCastIgnoresWhatItStartsIn) {
+    Box(Object("Floor", {0, -0.5f, 0}), {10, 1, 10});
+    Box(Object("Roof", {0, 3, 0}), {10, 1, 10});
+    RaycastHit hit;
+    // Starting 0.2 above the floor with a radius of 0.3, the floor is overlapped at the start.
+    EXPECT_FALSE(world.SphereCast({0, 0.2f, 0}, 0.3f, Vector3::Down(), hit, 10));
+    ASSERT_TRUE(world.SphereCast({0, 0.2f, 0}, 0.3f, Vector3::Up(), hit, 10));
+    EXPECT_EQ(hit.HitCollider->GetGameObject()->Name(), "Roof");
+    EXPECT_NEAR(hit.Distance, 2.0f, 1e-4f);
+}
+
+TEST_F(Queries, OverlapFillsAtMostTheBufferWithDistinctColliders) {
+    for (int i = 0; i < 10; ++i) {
+        const float a = float(i) * 0.6283f;
+        Sphere(Object("Pebble", {std::cos(a), 0, std::sin(a)}), 0.2f);
+    }
+    Sphere(Object("Far", {0, 0, 3.5f}), 0.2f);
+    Box(Object("Edge", {0, 0, -3.0f}), {1, 1, 1}); // its face at z = -2.5 is 0.5 inside the radius
+    Step();
+    Collider* small[4] = {};
+    EXPECT_EQ(world.OverlapSphere(Vector3::Zero(), 3.0f, small), 4);
+    std::sort(std::begin(small), std::end(small));
+    EXPECT_EQ(std::unique(std::begin(small), std::end(small)), std::end(small));
+    Collider* big[30] = {};
+    EXPECT_EQ(world.OverlapSphere(Vector3::Zero(), 3.0f, big), 11);
+    EXPECT_EQ(world.OverlapSphere(Vector3::Zero(), 3.0f, std::span<Collider*>()), 0);
+}
+
+TEST_F(Queries, RaycastAllKeepsTheNearestHitsInOrderWhenCapped) {
+    for (int i = 0; i < 5; ++i) Box(Object(("Box" + std::to_string(i)).c_str(), {0, 0, 10.0f - 2 * i}), {1, 1, 1});
+    Step();
+    RaycastHit two[2];
+    ASSERT_EQ(world.RaycastAll(Vector3::Zero() - Vector3{0, 0, 5}, Vector3::Forward(), two), 2);
+    EXPECT_EQ(Names(two), "Box4 Box3");
+    EXPECT_NEAR(two[0].Distance, 6.5f, 1e-4f);
+    EXPECT_NEAR(two[1].Distance, 8.5f, 1e-4f);
+}
+
+TEST_F(Queries, ClosestPointsAndBoundsFollowTheTransform) {
+    GameObject* go = Object("Crate", {1, 2, 3});
+    go->GetTransform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    go->GetTransform()->SetLocalScale({2, 1, 1});
+    BoxCollider* box = Box(go, {1, 1, 1});
+    box->SetCenter({0.5f, 0, 0}); // local x is world -z after the turn, and scaled by 2
+    EXPECT_TRUE(Near(box->ClosestPoint({1, 2, -10}), {1, 2, 1}, 1e-4f));
+    EXPECT_TRUE(Near(box->ClosestPoint({1.2f, 2.1f, 2}), {1.2f, 2.1f, 2}, 1e-6f)) << "inside";
+    const Bounds b = box->WorldBounds();
+    EXPECT_TRUE(Near(b.center, {1, 2, 2}, 1e-4f));
+    EXPECT_TRUE(Near(b.Size(), {1, 1, 2}, 1e-4f));
+
+    auto* capsule = Object("Pill", {0, 0, 0})->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(3.0f);
+    EXPECT_TRUE(Near(capsule->ClosestPoint({0, 10, 0}), {0, 1.5f, 0}, 1e-4f));
+    EXPECT_TRUE(Near(capsule->ClosestPoint({3, 0.5f, 0}), {0.5f, 0.5f, 0}, 1e-4f));
+    EXPECT_TRUE(Near(capsule->WorldBounds().Size(), {1, 3, 1}, 1e-4f));
+    auto* ball = Object("Ball", {0, 5, 0})->AddComponent<SphereCollider>();
+    EXPECT_TRUE(Near(ball->ClosestPoint({0, 5, 4}), {0, 5, 0.5f}, 1e-4f));
+}
+
+} // namespace
+} // namespace physics_test
