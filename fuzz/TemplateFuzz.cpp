@@ -6,6 +6,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/ComponentTypes.h"
 #include "engine/core/Core.h"
+#include "engine/ui/UiTypes.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ public:
 bool Setup() {
     engine::EnumNames<eFuzzMode>({{"A", eFuzzMode::A}, {"B", eFuzzMode::B}});
     engine::RegisterComponent<FuzzComponent>("FuzzComponent");
+    engine::RegisterEngineComponents();
     engine::Log::SetEnabled(false);
     return true;
 }
