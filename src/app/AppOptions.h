@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/UiActions.h"
+
 struct AppOptions {
     bool Headless = false;
     int Frames = -1; // -1: the default for the mode
@@ -14,4 +16,5 @@ struct AppOptions {
     std::string Size = "1280x720";
     float FrameTime = 1.0f / 60.0f;
     bool Demo = false;
+    UiActions Actions;
 };

@@ -5,14 +5,12 @@
 #include <stdexcept>
 
 #include "app/DemoScene.h"
-#include "core/RegisterCoreTypes.h"
+#include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Window.h"
-#include "remote/RegisterRemoteTypes.h"
-#include "storage/RegisterStorageTypes.h"
 
 namespace {
 
@@ -55,14 +53,13 @@ int RunGame(const AppOptions& i_Options) {
     if (i_Options.Demo) {
         BuildDemoScene(scene);
     } else {
-        RegisterCoreTypes();
-        RegisterStorageTypes();
-        RegisterRemoteTypes();
+        RegisterGameTypes();
         engine::LoadScene(scene, i_Options.Scene);
     }
 
     int frames = i_Options.Frames;
     if (frames < 0) frames = headless ? 600 : 0;
+    if (headless && frames < i_Options.Actions.LastFrame()) frames = i_Options.Actions.LastFrame();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
@@ -72,6 +69,7 @@ int RunGame(const AppOptions& i_Options) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        i_Options.Actions.Run(scene, frame);
         scene.Step(dt);
         if (window && window->QuitRequested()) break;
     }

@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     cli.add_flag("--demo", options.Demo, "Show the engine demo scene instead of the game");
+    cli.add_option("--open-screen", options.Actions.OpenScreens,
+                   "Open a screen by its key once the scene has settled (Screen_GDPR, ...); repeatable");
+    cli.add_option("--tap", options.Actions.Taps,
+                   "Tap the middle of the named UI object as a finger would, one after another once the scene has "
+                   "settled (SettingsButton, ...); repeatable. Headless runs last long enough for every action");
     CLI11_PARSE(cli, argc, argv);
 
     try {

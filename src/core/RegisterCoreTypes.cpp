@@ -17,7 +17,6 @@
 #include "engine/tween/Ease.h"
 #include "ui/eButtonScaleAnim.h"
 #include "ui/eHapticType.h"
-#include "vehicles/Level.h"
 
 void RegisterConfigEnumNames() {
     using QuorvelSDKSlim::Collectable::eCollectableType;
@@ -98,6 +97,4 @@ void RegisterCoreTypes() {
     engine::RegisterComponent<ZellFreezeFrame>("ZellFreezeFrame");
     engine::RegisterComponent<ZellTimeModifier>("ZellTimeModifier");
     engine::RegisterComponent<AnalyticsManager>("AnalyticsManager");
-    // Level templates name their root component; it moves to the vehicles registration with the arena work.
-    engine::RegisterComponent<Level>("Level");
 }

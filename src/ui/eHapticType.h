@@ -1,5 +1,4 @@
-// The haptic kinds of every haptic field: the values of the haptics library. The haptics rules come with the sound
-// and haptics work.
+// The haptic kinds of every haptic field: the values of the haptics library.
 #pragma once
 
 enum class eHapticType : int {

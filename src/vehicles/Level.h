@@ -1,6 +1,36 @@
-// The component on the root of every level template, which the game manager keeps as its current level. Its
-// goal, enemies and boundaries come with the arena work.
+// The root of a level: counts the enemy cars, hands them to the HUD when the level loads, and completes the level
+// 0.4 s after the last of them dies, unless the level has failed for good by then.
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 
-class Level : public engine::Behaviour {};
+class Bot;
+
+class Level : public engine::Behaviour {
+public:
+    /// Every bot of the level, in hierarchy order.
+    const std::vector<Bot*>& Bots() const { return m_DummyBots; }
+    int BotCount() const { return m_BotCount; }
+    bool IsLevelFailed() const { return m_LevelFailed; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Completes the level unless it has failed.
+    void GameWin();
+
+    /// Gathers every bot below the level root.
+    void SetRefs(engine::SetRefsContext& i_Context) override;
+
+private:
+    void onLevelLoaded();
+    void onLevelFailed();
+    void onEnemyDeath();
+    /// The bots still alive as objects, for handing out.
+    void RefreshBotList();
+
+    std::vector<engine::Ref<Bot>> m_Bots;
+    std::vector<Bot*> m_DummyBots;
+    int m_BotCount = 0;
+    bool m_LevelFailed = false;
+};

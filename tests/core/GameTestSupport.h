@@ -10,15 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameTypes.h"
 #include "core/GameConfig.h"
 #include "core/GameSettings.h"
-#include "core/RegisterCoreTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
-#include "remote/RegisterRemoteTypes.h"
 #include "storage/ProgressStore.h"
-#include "storage/RegisterStorageTypes.h"
 
 namespace gametest {
 
@@ -65,9 +63,7 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static const bool registered = [] {
-            RegisterCoreTypes();
-            RegisterStorageTypes();
-            RegisterRemoteTypes();
+            RegisterGameTypes();
             return true;
         }();
         (void)registered;

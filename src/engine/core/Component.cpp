@@ -5,6 +5,11 @@
 
 namespace engine {
 
+// Out of line so that any file holding a component can ask for these without the scene object's header.
+Transform* Component::GetTransform() const { return m_GameObject->GetTransform(); }
+const std::string& Component::Name() const { return m_GameObject->Name(); }
+bool Component::CompareTag(std::string_view i_Tag) const { return m_GameObject->CompareTag(i_Tag); }
+
 void Behaviour::SetEnabled(bool i_Enabled) {
     if (m_Enabled == i_Enabled) return;
     m_Enabled = i_Enabled;

@@ -100,9 +100,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_Children;
 };
 
-inline Transform* Component::GetTransform() const { return m_GameObject->GetTransform(); }
-inline const std::string& Component::Name() const { return m_GameObject->Name(); }
-inline bool Component::CompareTag(std::string_view i_Tag) const { return m_GameObject->CompareTag(i_Tag); }
 template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool i_IncludeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(i_IncludeInactive);

@@ -1,0 +1,36 @@
+#include "app/UiActions.h"
+
+#include <cstdio>
+
+#include "core/IMenuManager.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+int UiActions::LastFrame() const {
+    if (OpenScreens.empty() && Taps.empty()) return 0;
+    return kSettleFrames + kTapSpacing * (int(Taps.size()) + 1);
+}
+
+void UiActions::Run(engine::Scene& i_Scene, int i_Frame) const {
+    if (i_Frame == kSettleFrames)
+        for (const std::string& key : OpenScreens)
+            if (IMenuManager* menu = IMenuManager::Current()) menu->OpenMenuScreen(key);
+    const int since = i_Frame - kSettleFrames;
+    if (since <= 0 || since % kTapSpacing != 0) return;
+    const size_t index = size_t(since / kTapSpacing - 1);
+    if (index >= Taps.size()) return;
+    const std::string& name = Taps[index];
+    engine::GameObject* target = i_Scene.Find(name);
+    engine::RectTransform* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        std::fprintf(stderr, "gearsaw: --tap %s: no active UI object of that name\n", name.c_str());
+        return;
+    }
+    i_Scene.Module<engine::CanvasRenderer>().UpdateLayouts();
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    i_Scene.Module<engine::EventSystem>().Tap(
+        {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+}

@@ -1,0 +1,25 @@
+// Scripted UI actions for off-screen shots and checks: open screens by their key and tap named UI objects the way
+// a finger would, once the scene has settled.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+struct UiActions {
+    /// Screen keys to open ("Screen_GDPR", ...), all at the settle frame.
+    std::vector<std::string> OpenScreens;
+    /// Names of UI objects to tap in their middle, one every kTapSpacing frames after the screens opened.
+    std::vector<std::string> Taps;
+
+    static constexpr int kSettleFrames = 30;
+    static constexpr int kTapSpacing = 40;
+
+    /// The frame after which every action has had its effect and its fades have ended.
+    int LastFrame() const;
+    /// Runs the actions due at this frame (before the frame is stepped). A tap on a name no active UI object has is
+    /// reported on stderr and skipped.
+    void Run(engine::Scene& i_Scene, int i_Frame) const;
+};

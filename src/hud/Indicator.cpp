@@ -1,0 +1,86 @@
+#include "hud/Indicator.h"
+
+#include <cmath>
+
+#include "core/GameConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SetRefs.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+void Indicator::SetRefs(engine::SetRefsContext& i_Context) {
+    (void)i_Context;
+    m_Pointer = engine::EnsureRectTransform(GetGameObject());
+    m_Canvas = GetGameObject()->GetComponentInParent<engine::Canvas>(true);
+}
+
+void Indicator::ActivateIndicator() { m_IsActive = true; }
+
+void Indicator::SetTarget(engine::Transform* i_TargetPosition) {
+    m_TargetPosition = i_TargetPosition;
+    m_TargetDead = false;
+}
+
+void Indicator::EnableIndicator() {
+    if (!GetGameObject()->ActiveSelf()) GetGameObject()->SetActive(true);
+}
+
+void Indicator::DisableIndicator() {
+    if (GetGameObject()->ActiveSelf()) GetGameObject()->SetActive(false);
+}
+
+void Indicator::KillIndicator() {
+    DisableIndicator();
+    m_IsActive = false;
+}
+
+engine::Camera* Indicator::GameCamera() {
+    if (!m_GameCamera) m_GameCamera = engine::Camera::Main();
+    return m_GameCamera.Get();
+}
+
+// Screen-space canvases have no camera: their world units are screen pixels.
+engine::Camera* Indicator::UICamera() const { return m_Canvas ? m_Canvas->EventCamera() : nullptr; }
+
+void Indicator::Updater() {
+    const engine::Transform* target = m_TargetPosition.Get();
+    if (!target || !m_IsActive) return;
+    if (m_TargetDead) {
+        KillIndicator();
+        return;
+    }
+    engine::Camera* camera = GameCamera();
+    if (!camera) return;
+    m_TargetPosScreenPoint = camera->WorldToScreenPoint(target->Position());
+    const float border = GameConfig::Instance()->GamePlay.IndicatorParameters.BoarderSize;
+    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
+    const engine::Vector3 p = m_TargetPosScreenPoint;
+    m_IsTargetOffScreen = p.x <= border || p.x >= width - border || p.y <= border || p.y >= height - border;
+    if (!m_IsTargetOffScreen) {
+        DisableIndicator();
+        return;
+    }
+    EnableIndicator();
+    m_ClampedPosition = {engine::Mathf::Clamp(p.x, border, width - border),
+                         engine::Mathf::Clamp(p.y, border, height - border), p.z};
+    // The arrow points from the middle of the screen towards the enemy's screen point, so it always shows the way
+    // to turn, whatever the camera's tilt.
+    m_Angle = std::atan2(p.y - height * 0.5f, p.x - width * 0.5f) * 57.29578f;
+    Place();
+}
+
+void Indicator::Place() {
+    engine::RectTransform* pointer = m_Pointer.Get();
+    if (!pointer) return;
+    engine::Transform* t = GetTransform();
+    engine::Vector3 world;
+    if (pointer->ScreenPointToWorldPoint({m_ClampedPosition.x, m_ClampedPosition.y}, UICamera(), world))
+        t->SetPosition(world);
+    engine::Vector3 local = t->LocalPosition();
+    local.z = 0.0f;
+    t->SetLocalPosition(local);
+    t->SetLocalEulerAngles({0.0f, 0.0f, m_Angle});
+}

@@ -1,0 +1,71 @@
+// One destructible part of a car (its centre, a front or a back variant): takes damage from saws and spikes, breaks
+// off and is thrown away from the blow, and tells its car when that happens.
+#pragma once
+#include "core/ReflectFwd.h"
+#include "core/ePoolType.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "vehicles/CarPartType.h"
+
+namespace engine {
+class BoxCollider;
+class ParticleSystem;
+class Renderer;
+class Rigidbody;
+} // namespace engine
+
+class CharacterBase;
+class SliceDebris;
+class Wheels;
+
+class CarParts : public engine::Behaviour {
+public:
+    /// Damage from a contact at world point `i_Pos`; `i_Rot` points from the hit point towards the damaging object
+    /// (not normalised); `i_IsPlayer` tells whether the player's car dealt it.
+    void TakeDamage(engine::Vector3 i_Pos, engine::Vector3 i_Rot, bool i_IsPlayer, float i_Damage);
+    /// The contact that damaged this part has ended: the car is no longer receiving damage.
+    void StoppedTakingDamage();
+    /// Breaks the part off after a hit at `i_Pos` from the direction `i_Rot`.
+    void DestroyPart(engine::Vector3 i_Pos, engine::Vector3 i_Rot, bool i_IsPlayer);
+    /// Breaks the part off in the car's death explosion; front and back parts fly away from `i_Normal`.
+    void DestroyPart(engine::Vector3 i_Normal);
+    /// Plays a pooled effect at the position looking along `i_Rotation`, giving back the one played before.
+    virtual void PlayVFX(ePoolType i_PoolType, engine::Vector3 i_Position, engine::Vector3 i_Rotation);
+    /// Puts the part back at its authored local position and rotation.
+    void ResetPosition();
+    /// Not destroyed and its object active.
+    bool IsActive() const;
+    /// The part's renderer while it is active, else null.
+    engine::Renderer* GetRenderer() const;
+    void RotateWheel();
+    void PlayWheelParticle();
+    void StopWheelParticle();
+    /// Authoring: fits the stopper box to the part's renderer.
+    void ResizeCapsule();
+
+    CarPartType PartType() const { return m_CarPartType; }
+    CharacterBase* Character() const { return m_Character.Get(); }
+    engine::Rigidbody* Body() const { return m_Body.Get(); }
+    bool IsPartDestroyed() const { return m_IsDestroyed; }
+    float GetPartHealth() const { return m_Health; }
+
+    void SetRefs(engine::SetRefsContext& i_Context) override;
+    static void Reflect(engine::FieldList<CarParts>& f);
+
+protected:
+    void ThrowPart(engine::Vector3 i_Normal);
+
+    CarPartType m_CarPartType = CarPartType::Center;
+    float m_Health = 0.0f;
+    engine::Ref<Wheels> m_Wheel;
+    engine::Ref<CharacterBase> m_Character;
+    engine::Ref<engine::BoxCollider> m_Collier;
+    engine::Ref<engine::BoxCollider> m_StopperCollider;
+    engine::Ref<engine::Rigidbody> m_Body;
+    engine::Ref<engine::Renderer> m_Renderer;
+    engine::Ref<SliceDebris> m_Debris;
+    engine::Vector3 m_OriginalPosition;
+    engine::Quaternion m_OriginalRotation;
+    bool m_IsDestroyed = false;
+    engine::Ref<engine::GameObject> m_DummyParticle;
+};

@@ -1,0 +1,38 @@
+#include "vehicles/Interactables.h"
+
+#include "camera/CameraShake.h"
+#include "core/GameConfig.h"
+#include "core/PoolManager.h"
+#include "core/ZellFreezeFrame.h"
+#include "core/ZellStaticFunctions.h"
+#include "engine/core/SetRefs.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
+#include "storage/StorageManager.h"
+#include "vehicles/FracturedObject.h"
+#include "vehicles/eTags.h"
+
+void Interactables::OnTriggerEnter(engine::Collider* i_Other) {
+    if (m_IsTriggered || !i_Other->GetGameObject()->CompareTag(TagName(eTags::Saw))) return;
+    const engine::Vector3 point = i_Other->WorldBounds().ClosestPoint(GetTransform()->Position());
+    if (FracturedObject* fractured = m_FracturedObj.Get()) {
+        fractured->GetGameObject()->SetActive(true);
+        fractured->GetTransform()->SetParent(GetTransform()->Parent(), true);
+    }
+    engine::GameObject* effect = PoolManager::Instance()->Dequeue(ePoolType::InteractableVFX, point);
+    m_Particle = effect;
+    if (auto* particles = ZellStaticFunctions::GetComponentNoAlloc<engine::ParticleSystem>(effect)) particles->Play();
+    ZellFreezeFrame::Instance()->FreezeFrame();
+    CameraShake::Instance()->PlayCamShake();
+    // The coins go to the player whoever's saw broke it.
+    StorageManager::Instance()->AddCollectable(QuorvelSDKSlim::Collectable::eCollectableType::Coin,
+                                               GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount);
+    if (FracturedObject* fractured = m_FracturedObj.Get()) fractured->ExlodeParts(point);
+    GetGameObject()->SetActive(false);
+    m_IsTriggered = true;
+}
+
+void Interactables::SetRefs(engine::SetRefsContext& i_Context) {
+    m_FracturedObj = GetComponentInChildren<FracturedObject>(true);
+    if (!m_FracturedObj) i_Context.AddError("pickup \"" + Name() + "\" has no FracturedObject below it");
+}

@@ -1,0 +1,27 @@
+// Spins its object about its own axes (a saw blade, a fan), in the frame, fixed-step or late loop.
+#pragma once
+#include "core/ReflectFwd.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace QuorvelSDKSlim {
+
+enum class eUpdateType : int { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
+
+class SimpleRotator : public engine::Behaviour {
+public:
+    eUpdateType UpdateType = eUpdateType::Update;
+    float Speed = 1.0f;
+    /// Degrees per second about each local axis, times Speed.
+    engine::Vector3 RotationVector;
+
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    static void Reflect(engine::FieldList<SimpleRotator>& f);
+
+private:
+    void Turn(float i_Seconds);
+};
+
+} // namespace QuorvelSDKSlim

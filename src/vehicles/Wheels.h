@@ -1,0 +1,32 @@
+// A part's wheel set: spins while the car drives and, on the driven back wheels, plays tyre smoke and exhaust.
+#pragma once
+#include <vector>
+
+#include "core/ReflectFwd.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+class Wheels : public engine::Component {
+public:
+    /// Turns the wheel object about its own X axis by WheelRotationSpeed × 30 degrees per second of fixed step.
+    void RotateWheel();
+    /// Back wheels only: every tyre smoke trail, then each exhaust that is not playing yet.
+    void PlayParticle();
+    /// Back wheels only: stops the smoke trails, then each exhaust that is playing.
+    void StopPartilce();
+
+    bool IsBackWheel() const { return m_IsBackWheel; }
+
+    /// Binds the effects named "SmokeTrail" and "Exhaust" below the part that carries the wheels.
+    void SetRefs(engine::SetRefsContext& i_Context) override;
+    static void Reflect(engine::FieldList<Wheels>& f);
+
+private:
+    bool m_IsBackWheel = false;
+    bool m_HasExhuast = false;
+    std::vector<engine::Ref<engine::ParticleSystem>> m_SmokeTrail;
+    std::vector<engine::Ref<engine::ParticleSystem>> m_ExhuastParticle;
+};
