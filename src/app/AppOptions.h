@@ -17,4 +17,8 @@ struct AppOptions {
     float FrameTime = 1.0f / 60.0f;
     bool Demo = false;
     UiActions Actions;
+    /// Headless play by the autopilot: how many levels, and where the JSON report goes (empty: none).
+    bool Autoplay = false;
+    int Levels = 15;
+    std::string Report;
 };

@@ -2,8 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <stdexcept>
 
+#include "app/Autopilot.h"
 #include "app/DemoScene.h"
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
@@ -13,6 +18,24 @@
 #include "engine/platform/Window.h"
 
 namespace {
+
+/// A temporary data folder removed when the run ends.
+class AutoplayDataDir {
+public:
+    std::filesystem::path Create() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gearsaw-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
+        m_Path = pattern;
+        return m_Path;
+    }
+    ~AutoplayDataDir() {
+        std::error_code ec;
+        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
+    }
+
+private:
+    std::filesystem::path m_Path;
+};
 
 bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
     int w = 0, h = 0;
@@ -27,7 +50,13 @@ bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
 
 int RunGame(const AppOptions& i_Options) {
     if (!i_Options.Assets.empty()) engine::Assets::SetRoot(i_Options.Assets);
-    if (!i_Options.DataDir.empty()) engine::DataDir::Set(i_Options.DataDir);
+    // The autopilot plays from a fresh install of its own unless told which data folder to use, so a run
+    // replays from level 1 and never touches the player's progress.
+    AutoplayDataDir autoplayData;
+    if (!i_Options.DataDir.empty())
+        engine::DataDir::Set(i_Options.DataDir);
+    else if (i_Options.Autoplay)
+        engine::DataDir::Set(autoplayData.Create());
 
     engine::WindowSettings settings;
     if (!ParseSize(i_Options.Size, settings.Width, settings.Height)) {
@@ -57,8 +86,13 @@ int RunGame(const AppOptions& i_Options) {
         engine::LoadScene(scene, i_Options.Scene);
     }
 
+    std::unique_ptr<Autopilot> autopilot;
+    if (i_Options.Autoplay && !i_Options.Demo) autopilot = std::make_unique<Autopilot>(i_Options.Levels);
+
     int frames = i_Options.Frames;
     if (frames < 0) frames = headless ? 600 : 0;
+    // The autopilot runs until its levels are played; the frame count, when given, is a safety limit.
+    if (autopilot && i_Options.Frames < 0) frames = 0;
     if (headless && frames < i_Options.Actions.LastFrame()) frames = i_Options.Actions.LastFrame();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -70,6 +104,10 @@ int RunGame(const AppOptions& i_Options) {
             last = now;
         }
         i_Options.Actions.Run(scene, frame);
+        if (autopilot) {
+            if (autopilot->Done() || autopilot->Stuck()) break;
+            autopilot->BeforeFrame(scene);
+        }
         scene.Step(dt);
         if (window && window->QuitRequested()) break;
     }
@@ -78,5 +116,25 @@ int RunGame(const AppOptions& i_Options) {
         std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Screenshot.c_str());
         return 1;
     }
+    if (autopilot) {
+        const auto& results = autopilot->Results();
+        int won = 0;
+        for (const auto& r : results) won += r.Won ? 1 : 0;
+        std::printf("autoplay: %d of %d levels won (seed %u)\n", won, int(results.size()), i_Options.Seed);
+        if (!i_Options.Report.empty()) {
+            std::ofstream out(i_Options.Report, std::ios::binary | std::ios::trunc);
+            out << autopilot->ReportJson(i_Options.Seed);
+            if (!out.flush()) {
+                std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Report.c_str());
+                return 1;
+            }
+        }
+        if (!autopilot->Done()) {
+            std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d levels\n", int(results.size()),
+                         i_Options.Levels);
+            return 1;
+        }
+    }
+
     return 0;
 }

@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
     cli.add_option("--tap", options.Actions.Taps,
                    "Tap the middle of the named UI object as a finger would, one after another once the scene has "
                    "settled (SettingsButton, ...); repeatable. Headless runs last long enough for every action");
+    cli.add_flag("--autoplay", options.Autoplay,
+                 "Let the autopilot play: it taps the start button, drives by dragging a finger and taps through "
+                 "the end screens, printing one line per level");
+    cli.add_option("--levels", options.Levels, "Levels the autopilot plays")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--report", options.Report, "Write the autopilot's results as JSON to this file");
     CLI11_PARSE(cli, argc, argv);
 
     try {

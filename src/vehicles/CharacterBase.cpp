@@ -217,9 +217,11 @@ void CharacterBase::SteerStep(Vector3 i_Direction, const DriveParameters& i_Para
     engine::Rigidbody* body = m_Body.Get();
     if (!body) return;
     const Vector3 forward = GetTransform()->Forward();
+    // Facing and turn are measured against the unit direction: the player's drag is a small number of inches, and
+    // its length must not weaken the turn.
     m_TorqueDirection = i_Direction.Normalized();
-    m_DotProduct = Vector3::Dot(forward, i_Direction);
-    m_CrossProduct = Vector3::Cross(forward, i_Direction);
+    m_DotProduct = Vector3::Dot(forward, m_TorqueDirection);
+    m_CrossProduct = Vector3::Cross(forward, m_TorqueDirection);
     if (m_DotProduct >= i_Parameters.DotThreshold) return;
     body->SetAngularVelocity(Vector3::Zero());
     // The sign of the cross product's vertical part turns the car towards the direction.

@@ -1,0 +1,313 @@
+#include "app/Autopilot.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "engine/assets/Json.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "input/InputManager.h"
+#include "storage/StorageManager.h"
+#include "vehicles/Bot.h"
+#include "vehicles/Level.h"
+#include "vehicles/PhysicsLayers.h"
+#include "vehicles/Player.h"
+#include "vehicles/Spike.h"
+
+namespace {
+
+// Steering candidates: a fan of directions around the car.
+constexpr int kCandidates = 24;
+// How far ahead the ground is probed, metres, and how much a missing probe at each distance costs.
+constexpr float kProbeDistances[] = {1.5f, 3.0f, 4.5f, 6.0f};
+constexpr float kProbeCosts[] = {6.0f, 4.0f, 2.0f, 1.0f};
+// A spike closer than this to a probed point costs its share.
+constexpr float kSpikeRadius = 2.5f;
+// How far the finger moves from where it went down, in pixels.
+constexpr float kFingerReach = 120.0f;
+// Real seconds between taps on screens, so each tap lands on a settled screen.
+constexpr float kTapPause = 0.6f;
+// Real seconds after the start tap before the finger goes down, and after a press before checking it took hold.
+constexpr float kStartSettle = 0.5f;
+constexpr float kPressCheck = 0.3f;
+// Real seconds the autopilot waits for an end screen before it starts the next level itself (a game build whose
+// end screens are missing resets the level directly instead).
+constexpr float kEndScreenWait = 1.5f;
+
+engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+
+engine::Vector3 FlatNormalized(engine::Vector3 v) {
+    v.y = 0.0f;
+    const float len = std::sqrt(v.x * v.x + v.z * v.z);
+    return len > 1e-5f ? engine::Vector3{v.x / len, 0.0f, v.z / len} : engine::Vector3{0.0f, 0.0f, 0.0f};
+}
+
+float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+engine::Vector2 ScreenCentre() {
+    return {float(engine::Screen::Width()) * 0.5f, float(engine::Screen::Height()) * 0.4f};
+}
+
+// The middle of a UI object on screen, or false when it is not there to be tapped.
+bool TapPoint(engine::Scene& i_Scene, const char* i_Name, engine::Vector2& o_Point) {
+    engine::GameObject* target = i_Scene.Find(i_Name);
+    if (!target) return false;
+    auto* rect = target->GetComponent<engine::RectTransform>();
+    auto* button = target->GetComponent<engine::Button>();
+    if (!rect || (button && !button->IsInteractable())) return false;
+    i_Scene.Module<engine::CanvasRenderer>().UpdateLayouts();
+    engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    o_Point = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    return true;
+}
+
+} // namespace
+
+const std::vector<AutopilotTap>& Autopilot::Taps() {
+    static const std::vector<AutopilotTap> taps{
+        {"Screen_Welcome", "Tap To Start Button"},
+    };
+    return taps;
+}
+
+Autopilot::Autopilot(int i_Levels) : m_Levels(i_Levels) {
+    m_Results.reserve(size_t(i_Levels > 0 ? i_Levels : 0));
+    m_Spikes.reserve(64);
+    GameManagerBase::OnLevelStarted.Subscribe(this, &Autopilot::onLevelStarted);
+    GameManagerBase::OnLevelCompleted.Subscribe(this, &Autopilot::onLevelCompleted);
+    GameManagerBase::OnLevelFailedNoContinue.Subscribe(this, &Autopilot::onLevelFailedForGood);
+}
+
+Autopilot::~Autopilot() {
+    GameManagerBase::OnLevelStarted.Unsubscribe(this, &Autopilot::onLevelStarted);
+    GameManagerBase::OnLevelCompleted.Unsubscribe(this, &Autopilot::onLevelCompleted);
+    GameManagerBase::OnLevelFailedNoContinue.Unsubscribe(this, &Autopilot::onLevelFailedForGood);
+}
+
+void Autopilot::onLevelStarted() {
+    m_Phase = ePhase::Driving;
+    m_LevelTime = 0.0f;
+    m_PhaseTime = 0.0f;
+    m_Current = {};
+    m_Current.Level = StorageManager::Instance()->CurrentLevel();
+    m_Spikes.clear();
+    if (engine::Scene* scene = engine::Scene::Current()) {
+        std::vector<Spike*> spikes;
+        scene->FindObjectsOfType<Spike>(spikes);
+        for (Spike* spike : spikes) m_Spikes.push_back(spike->GetTransform()->Position());
+    }
+    if (GameManager* game = GameManager::Instance(); game && game->CurrentLevel)
+        m_Current.Enemies = int(game->CurrentLevel->Bots().size());
+}
+
+void Autopilot::onLevelCompleted() {
+    if (m_Phase == ePhase::Driving) finishLevel(true, false);
+}
+
+void Autopilot::onLevelFailedForGood() {
+    if (m_Phase == ePhase::Driving) finishLevel(false, false);
+}
+
+void Autopilot::finishLevel(bool i_Won, bool i_TimedOut) {
+    m_Current.Won = i_Won;
+    m_Current.TimedOut = i_TimedOut;
+    m_Current.Seconds = m_LevelTime;
+    int killed = 0;
+    if (GameManager* game = GameManager::Instance(); game && game->CurrentLevel)
+        for (Bot* bot : game->CurrentLevel->Bots())
+            if (bot && bot->IsDead()) ++killed;
+    m_Current.EnemiesKilled = killed;
+    m_Results.push_back(m_Current);
+    std::printf("%s\n", Line(m_Current).c_str());
+    std::fflush(stdout);
+    m_Phase = ePhase::Ended;
+    m_PhaseTime = 0.0f;
+}
+
+void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
+    const float dt = engine::Time::UnscaledDeltaTime();
+    m_PhaseTime += dt;
+    m_SinceTap += dt;
+    m_SincePress += dt;
+    if (Done()) {
+        releaseFinger(i_Scene);
+        return;
+    }
+    GameManager* game = GameManager::Instance();
+    switch (m_Phase) {
+    case ePhase::WaitStart:
+        releaseFinger(i_Scene);
+        if (tapThroughScreens(i_Scene)) m_PhaseTime = 0.0f;
+        if (m_PhaseTime > kStuckTime) m_Stuck = true;
+        break;
+    case ePhase::Driving:
+        m_LevelTime += engine::Time::DeltaTime();
+        if (game && game->GameState != eGameState::Playing) {
+            // A revive offer or a pause: lift the finger and tap through whatever the game shows.
+            releaseFinger(i_Scene);
+            tapThroughScreens(i_Scene);
+            break;
+        }
+        if (m_LevelTime > kLevelTimeLimit) {
+            releaseFinger(i_Scene);
+            finishLevel(false, true);
+            if (game) game->ResetLevel();
+            break;
+        }
+        drive(i_Scene);
+        break;
+    case ePhase::Ended:
+        releaseFinger(i_Scene);
+        if (tapThroughScreens(i_Scene)) {
+            m_PhaseTime = 0.0f;
+        } else if (game && game->GameState == eGameState::Idle) {
+            m_Phase = ePhase::WaitStart;
+        } else if (m_PhaseTime > kEndScreenWait && game) {
+            // No end screen to tap: start the next level (or the same one again) directly.
+            game->ResetGame();
+            m_Phase = ePhase::WaitStart;
+            m_PhaseTime = 0.0f;
+        }
+        break;
+    }
+}
+
+bool Autopilot::tapThroughScreens(engine::Scene& i_Scene) {
+    if (m_SinceTap < kTapPause) return false;
+    // A screen counts as there when its button is active and can be pressed (a reset shows the start screen again
+    // without opening it anew, so the screen manager's list of opened screens does not tell).
+    for (const AutopilotTap& tap : Taps()) {
+        engine::Vector2 point;
+        if (!TapPoint(i_Scene, tap.Button, point)) continue;
+        i_Scene.Module<engine::EventSystem>().Tap(point);
+        m_SinceTap = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+void Autopilot::releaseFinger(engine::Scene& i_Scene) {
+    if (!m_FingerDown) return;
+    i_Scene.Module<engine::EventSystem>().Release(m_FingerOrigin);
+    m_FingerDown = false;
+}
+
+void Autopilot::drive(engine::Scene& i_Scene) {
+    GameManager* game = GameManager::Instance();
+    Level* level = game ? game->CurrentLevel.Get() : nullptr;
+    Player* player = level ? level->GetGameObject()->GetComponentInChildren<Player>() : nullptr;
+    if (!player || player->IsDead()) {
+        releaseFinger(i_Scene);
+        return;
+    }
+    const engine::Vector3 direction = chooseDirection(i_Scene, *player, *level);
+    m_LastDirection = direction;
+    // The car steers towards (drag x, 0, drag y); undo the per-axis sensitivity so the drag points where meant.
+    const engine::Vector2 sensitivity = GameConfig::Instance()->Input.DragSensitivity;
+    engine::Vector2 offset{direction.x / (sensitivity.x != 0.0f ? sensitivity.x : 1.0f),
+                           direction.z / (sensitivity.y != 0.0f ? sensitivity.y : 1.0f)};
+    const float len = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    if (len < 1e-5f) return;
+    offset = {offset.x / len * kFingerReach, offset.y / len * kFingerReach};
+    engine::EventSystem& events = i_Scene.Module<engine::EventSystem>();
+    // The start screen fades out over the level for a moment and takes touches meanwhile; like a person, wait
+    // for it, and lift and press again when a press did not take hold of the car.
+    if (m_PhaseTime < kStartSettle) return;
+    if (m_FingerDown && m_SincePress > kPressCheck && !InputManager::Instance()->IsInputDown()) {
+        releaseFinger(i_Scene);
+        return;
+    }
+    if (!m_FingerDown) {
+        m_SincePress = 0.0f;
+        m_FingerOrigin = ScreenCentre();
+        events.Press(m_FingerOrigin);
+        m_FingerDown = true;
+        return;
+    }
+    events.Move({m_FingerOrigin.x + offset.x, m_FingerOrigin.y + offset.y});
+}
+
+engine::Vector3 Autopilot::chooseDirection(engine::Scene& i_Scene, const Player& i_Player, const Level& i_Level) {
+    (void)i_Scene;
+    const engine::Vector3 position = i_Player.GetTransform()->Position();
+    // The nearest live enemy.
+    engine::Vector3 toTarget{0.0f, 0.0f, 0.0f};
+    float best = 1e9f;
+    for (Bot* bot : i_Level.Bots()) {
+        if (!bot || bot->IsDead() || !bot->GetGameObject()->ActiveInHierarchy()) continue;
+        const engine::Vector3 d = Flat(bot->GetTransform()->Position() - position);
+        const float dist = Dot(d, d);
+        if (dist < best) {
+            best = dist;
+            toTarget = d;
+        }
+    }
+    toTarget = FlatNormalized(toTarget);
+    if (Dot(toTarget, toTarget) == 0.0f) toTarget = FlatNormalized(position * -1.0f);
+
+    const PhysicsLayers* layers = PhysicsLayers::Instance();
+    const uint32_t groundMask = 1u << unsigned(layers->Layers.Ground);
+    engine::PhysicsWorld& world = engine::Physics::World();
+    engine::Vector3 choice = toTarget;
+    float bestScore = -1e9f;
+    for (int i = 0; i < kCandidates; ++i) {
+        const float angle = float(i) * (2.0f * 3.14159265f / float(kCandidates));
+        const engine::Vector3 d{std::sin(angle), 0.0f, std::cos(angle)};
+        float score = 1.5f * Dot(d, toTarget) + 0.3f * Dot(d, m_LastDirection);
+        for (size_t p = 0; p < std::size(kProbeDistances); ++p) {
+            const engine::Vector3 probe = position + d * kProbeDistances[p];
+            engine::RaycastHit hit;
+            if (!world.Raycast(probe + engine::Vector3{0.0f, 3.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 8.0f, groundMask,
+                               engine::eQueryTriggerInteraction::Ignore))
+                score -= kProbeCosts[p];
+            for (const engine::Vector3& spike : m_Spikes) {
+                const engine::Vector3 off = Flat(spike - probe);
+                if (Dot(off, off) < kSpikeRadius * kSpikeRadius) score -= kProbeCosts[p] * 0.5f;
+            }
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            choice = d;
+        }
+    }
+    return choice;
+}
+
+std::string Autopilot::Line(const AutopilotLevelResult& i_Result) {
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d of %d enemies killed%s", i_Result.Level,
+                  i_Result.Won ? "won" : "lost", double(i_Result.Seconds), i_Result.EnemiesKilled, i_Result.Enemies,
+                  i_Result.TimedOut ? " (time limit)" : "");
+    return line;
+}
+
+std::string Autopilot::ReportJson(uint32_t i_Seed) const {
+    nlohmann::json levels = nlohmann::json::array();
+    int won = 0;
+    for (const AutopilotLevelResult& r : m_Results) {
+        won += r.Won ? 1 : 0;
+        levels.push_back({{"level", r.Level},
+                          {"result", r.Won ? "won" : "lost"},
+                          {"seconds", std::round(r.Seconds * 100.0f) / 100.0f},
+                          {"enemiesKilled", r.EnemiesKilled},
+                          {"enemies", r.Enemies},
+                          {"timedOut", r.TimedOut}});
+    }
+    nlohmann::json report{{"seed", i_Seed},
+                          {"levelsPlayed", int(m_Results.size())},
+                          {"won", won},
+                          {"lost", int(m_Results.size()) - won},
+                          {"levels", levels}};
+    return report.dump(2) + "\n";
+}

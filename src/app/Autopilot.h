@@ -1,0 +1,90 @@
+// The autopilot of headless runs: plays the game through the same path a person does. It taps the start screen's
+// button with a synthetic pointer, drives the player's car by dragging a synthetic finger over the HUD's input
+// panel (towards the nearest live enemy, away from edges, holes and spikes), taps through the end screens, and
+// keeps a record of every level it played.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Scene;
+}
+class Player;
+class Level;
+
+/// What happened in one level.
+struct AutopilotLevelResult {
+    int Level = 0;
+    bool Won = false;
+    /// Simulated seconds from the start tap to the end of the level.
+    float Seconds = 0.0f;
+    int EnemiesKilled = 0;
+    int Enemies = 0;
+    /// The level ran past the time limit and was given up.
+    bool TimedOut = false;
+};
+
+/// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and
+/// can be pressed).
+struct AutopilotTap {
+    const char* Screen;
+    const char* Button;
+};
+
+class Autopilot {
+public:
+    /// Stops once this many levels have ended.
+    explicit Autopilot(int i_Levels);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    /// Looks at the game and moves the finger; call before each frame is stepped.
+    void BeforeFrame(engine::Scene& i_Scene);
+    bool Done() const { return int(m_Results.size()) >= m_Levels; }
+    /// Nothing to tap and no level running for kStuckTime seconds: the game cannot be played on.
+    bool Stuck() const { return m_Stuck; }
+    static constexpr float kStuckTime = 30.0f;
+    const std::vector<AutopilotLevelResult>& Results() const { return m_Results; }
+
+    /// One line per level, as the command line prints them.
+    static std::string Line(const AutopilotLevelResult& i_Result);
+    /// The whole run as JSON: the seed, every level and the totals.
+    std::string ReportJson(uint32_t i_Seed) const;
+
+    /// Simulated seconds a level may last before the autopilot gives it up (and reports it lost).
+    static constexpr float kLevelTimeLimit = 240.0f;
+    /// The screens the autopilot taps through, in the order it looks for them.
+    static const std::vector<AutopilotTap>& Taps();
+
+private:
+    enum class ePhase { WaitStart, Driving, Ended };
+
+    void onLevelStarted();
+    void onLevelCompleted();
+    void onLevelFailedForGood();
+    void finishLevel(bool i_Won, bool i_TimedOut);
+    /// Taps the first known button that is on screen and can be pressed; true when it tapped.
+    bool tapThroughScreens(engine::Scene& i_Scene);
+    void drive(engine::Scene& i_Scene);
+    /// The ground-plane direction to steer in, scored over a fan of candidates.
+    engine::Vector3 chooseDirection(engine::Scene& i_Scene, const Player& i_Player, const Level& i_Level);
+    void releaseFinger(engine::Scene& i_Scene);
+
+    int m_Levels;
+    ePhase m_Phase = ePhase::WaitStart;
+    std::vector<AutopilotLevelResult> m_Results;
+    AutopilotLevelResult m_Current;
+    float m_LevelTime = 0.0f;
+    /// Real seconds spent waiting in the current phase (taps are spaced, fall-backs wait).
+    float m_PhaseTime = 0.0f;
+    float m_SinceTap = 0.0f;
+    float m_SincePress = 0.0f;
+    bool m_FingerDown = false;
+    bool m_Stuck = false;
+    engine::Vector2 m_FingerOrigin;
+    engine::Vector3 m_LastDirection{0.0f, 0.0f, 1.0f};
+    std::vector<engine::Vector3> m_Spikes;
+};
