@@ -21,4 +21,6 @@ struct AppOptions {
     bool Autoplay = false;
     int Levels = 15;
     std::string Report;
+    /// Level to start at, stored as the level reached before the scene loads; 0 keeps the stored one.
+    int StartLevel = 0;
 };

@@ -54,8 +54,9 @@ engine::Vector3 FlatNormalized(engine::Vector3 v) {
 
 float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-engine::Vector2 ScreenCentre() {
-    return {float(engine::Screen::Width()) * 0.5f, float(engine::Screen::Height()) * 0.4f};
+// Where the finger rests: low in the middle, as a thumb would, so the joystick does not hide the fight.
+engine::Vector2 FingerRest() {
+    return {float(engine::Screen::Width()) * 0.5f, float(engine::Screen::Height()) * 0.22f};
 }
 
 // The middle of a UI object on screen, or false when it is not there to be tapped.
@@ -230,7 +231,7 @@ void Autopilot::drive(engine::Scene& i_Scene) {
     }
     if (!m_FingerDown) {
         m_SincePress = 0.0f;
-        m_FingerOrigin = ScreenCentre();
+        m_FingerOrigin = FingerRest();
         events.Press(m_FingerOrigin);
         m_FingerDown = true;
         return;

@@ -15,7 +15,9 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
+#include "storage/ProgressStore.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
     return true;
 }
 
+/// The stored level a run starts at.
+constexpr const char* kReachedLevelKey = "HighScoreLevel";
+
+/// Closes the progress store when a run ends, before its data folder may go, so the next run in the same process
+/// opens the store of its own data folder.
+struct CloseStoreAtEnd {
+    ~CloseStoreAtEnd() { ProgressStore::Close(); }
+};
+
 } // namespace
 
 int RunGame(const AppOptions& i_Options) {
@@ -57,6 +68,7 @@ int RunGame(const AppOptions& i_Options) {
         engine::DataDir::Set(i_Options.DataDir);
     else if (i_Options.Autoplay)
         engine::DataDir::Set(autoplayData.Create());
+    CloseStoreAtEnd closeStore;
 
     engine::WindowSettings settings;
     if (!ParseSize(i_Options.Size, settings.Width, settings.Height)) {
@@ -83,6 +95,7 @@ int RunGame(const AppOptions& i_Options) {
         BuildDemoScene(scene);
     } else {
         RegisterGameTypes();
+        if (i_Options.StartLevel > 0) ProgressStore::Get().SetInt(kReachedLevelKey, i_Options.StartLevel);
         engine::LoadScene(scene, i_Options.Scene);
     }
 

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     cli.add_option("--report", options.Report, "Write the autopilot's results as JSON to this file");
+    cli.add_option("--level", options.StartLevel,
+                   "Start at this level: it becomes the level reached in the data folder (the autopilot's own "
+                   "temporary one unless --data-dir is given)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     try {

@@ -1,0 +1,59 @@
+// The whole game played headless by the autopilot through the shipped scene: the start tap, the drive by finger
+// drags, the level's own goal. A run is a function of its seed.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "app/Runner.h"
+#include "core/GameTestSupport.h"
+
+namespace {
+
+/// Plays `i_Levels` levels from a fresh data folder and returns the autopilot's JSON report.
+nlohmann::json Autoplay(int i_Levels, uint32_t i_Seed) {
+    gametest::TempFolder data;
+    AppOptions options;
+    options.Headless = true;
+    options.Autoplay = true;
+    options.Levels = i_Levels;
+    options.Seed = i_Seed;
+    options.DataDir = data.Path().string();
+    const char* assets = std::getenv("GEARSAW_ASSETS");
+    options.Assets = assets ? assets : GEARSAW_SOURCE_ASSETS;
+    options.Report = (data.Path() / "report.json").string();
+    EXPECT_EQ(RunGame(options), 0);
+    std::ifstream in(options.Report);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, false);
+}
+
+TEST(AutopilotTest, TheAutopilotWinsTheFirstLevelByKillingItsEnemy) {
+    const nlohmann::json report = Autoplay(1, 1);
+    ASSERT_FALSE(report.is_discarded()) << "the report is JSON";
+    ASSERT_EQ(report["levels"].size(), 1u);
+    const nlohmann::json& level = report["levels"][0];
+    EXPECT_EQ(level["level"], 1);
+    EXPECT_EQ(level["result"], "won");
+    EXPECT_FALSE(level["timedOut"].get<bool>());
+    EXPECT_GE(level["enemies"].get<int>(), 1);
+    EXPECT_EQ(level["enemiesKilled"], level["enemies"]);
+    EXPECT_GT(level["seconds"].get<double>(), 1.0) << "a fight, not an instant result";
+    EXPECT_EQ(report["won"], 1);
+    EXPECT_EQ(report["seed"], 1);
+}
+
+TEST(AutopilotTest, ASeedReplaysTheSameLevelsExactly) {
+    const nlohmann::json first = Autoplay(2, 7);
+    const nlohmann::json again = Autoplay(2, 7);
+    ASSERT_FALSE(first.is_discarded());
+    EXPECT_EQ(first, again);
+    ASSERT_EQ(first["levels"].size(), 2u);
+}
+
+} // namespace
