@@ -85,6 +85,8 @@ struct BodyRecord {
     Vector3 LastPosition;                  // pose last written to or taken from the transform
     Quaternion LastRotation;
     int Depth = 0;
+    /// Position in the world's body list when the step order was last built; breaks ties between equal depths.
+    int Order = 0;
     bool Kinematic = false;
     bool WasAwake = false; // awake before the last step, so its result is written back even if it fell asleep
     bool InWorld = false;

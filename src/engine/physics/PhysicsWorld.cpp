@@ -526,12 +526,19 @@ void PhysicsWorldImpl::Flush() {
         BodiesChanged = false;
         DynamicBodies.clear();
         KinematicBodies.clear();
+        // Room for every body's move, so queuing moves in a step never grows the queue.
+        PendingMoves.reserve(Bodies.size());
+        int order = 0;
         for (auto& b : Bodies) {
             b->Depth = DepthOf(b->Owner->GetGameObject());
+            b->Order = order++;
             if (b->InWorld) (b->Kinematic ? KinematicBodies : DynamicBodies).push_back(b.get());
         }
-        std::stable_sort(DynamicBodies.begin(), DynamicBodies.end(),
-                         [](const BodyRecord* a, const BodyRecord* b) { return a->Depth < b->Depth; });
+        // Parents before children, otherwise in list order; std::sort with the list position as the tie-break
+        // keeps the order stable without the temporary buffer std::stable_sort would allocate mid-frame.
+        std::sort(DynamicBodies.begin(), DynamicBodies.end(), [](const BodyRecord* a, const BodyRecord* b) {
+            return a->Depth != b->Depth ? a->Depth < b->Depth : a->Order < b->Order;
+        });
     }
 }
 
