@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "core/GameConfig.h"
 #include "core/GameManager.h"
 #include "engine/assets/Json.h"
@@ -50,6 +52,16 @@ engine::Vector3 FlatNormalized(engine::Vector3 v) {
     v.y = 0.0f;
     const float len = std::sqrt(v.x * v.x + v.z * v.z);
     return len > 1e-5f ? engine::Vector3{v.x / len, 0.0f, v.z / len} : engine::Vector3{0.0f, 0.0f, 0.0f};
+}
+
+// The process's resident memory, for the soak runs' report; 0 without /proc.
+long ResidentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long size = 0, resident = 0;
+    const bool read = std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+    std::fclose(f);
+    return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -129,6 +141,7 @@ void Autopilot::finishLevel(bool i_Won, bool i_TimedOut) {
         for (Bot* bot : game->CurrentLevel->Bots())
             if (bot && bot->IsDead()) ++killed;
     m_Current.EnemiesKilled = killed;
+    m_Current.ResidentKB = ResidentKilobytes();
     m_Results.push_back(m_Current);
     std::printf("%s\n", Line(m_Current).c_str());
     std::fflush(stdout);
@@ -303,7 +316,8 @@ std::string Autopilot::ReportJson(uint32_t i_Seed) const {
                           {"seconds", std::round(r.Seconds * 100.0f) / 100.0f},
                           {"enemiesKilled", r.EnemiesKilled},
                           {"enemies", r.Enemies},
-                          {"timedOut", r.TimedOut}});
+                          {"timedOut", r.TimedOut},
+                          {"residentKB", r.ResidentKB}});
     }
     nlohmann::json report{{"seed", i_Seed},
                           {"levelsPlayed", int(m_Results.size())},

@@ -24,6 +24,8 @@ struct AutopilotLevelResult {
     int Enemies = 0;
     /// The level ran past the time limit and was given up.
     bool TimedOut = false;
+    /// Resident memory of the process when the level ended, in kilobytes (0 where the system cannot tell).
+    long ResidentKB = 0;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and
