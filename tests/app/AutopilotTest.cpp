@@ -48,11 +48,19 @@ TEST(AutopilotTest, TheAutopilotWinsTheFirstLevelByKillingItsEnemy) {
     EXPECT_EQ(report["seed"], 1);
 }
 
+/// The report without what depends on the process rather than the game (its memory).
+nlohmann::json GameOnly(nlohmann::json i_Report) {
+    for (nlohmann::json& level : i_Report["levels"]) level.erase("residentKB");
+    return i_Report;
+}
+
 TEST(AutopilotTest, ASeedReplaysTheSameLevelsExactly) {
     const nlohmann::json first = Autoplay(2, 7);
     const nlohmann::json again = Autoplay(2, 7);
     ASSERT_FALSE(first.is_discarded());
-    EXPECT_EQ(first, again);
+    ASSERT_FALSE(again.is_discarded());
+    EXPECT_GT(first["levels"][0]["residentKB"].get<long>(), 0) << "the report carries the memory";
+    EXPECT_EQ(GameOnly(first), GameOnly(again));
     ASSERT_EQ(first["levels"].size(), 2u);
 }
 
