@@ -23,4 +23,6 @@ struct AppOptions {
     std::string Report;
     /// Level to start at, stored as the level reached before the scene loads; 0 keeps the stored one.
     int StartLevel = 0;
+    /// Developer shortcuts and the frame-rate counter in a release build (a debug build always has them).
+    bool Dev = false;
 };

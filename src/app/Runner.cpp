@@ -10,6 +10,7 @@
 
 #include "app/Autopilot.h"
 #include "app/DemoScene.h"
+#include "app/DevTools.h"
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -99,6 +100,8 @@ int RunGame(const AppOptions& i_Options) {
         engine::LoadScene(scene, i_Options.Scene);
     }
 
+    std::unique_ptr<DevTools> dev;
+    if (!i_Options.Demo && DevTools::Enabled(i_Options.Dev)) dev = std::make_unique<DevTools>(scene);
     std::unique_ptr<Autopilot> autopilot;
     if (i_Options.Autoplay && !i_Options.Demo) autopilot = std::make_unique<Autopilot>(i_Options.Levels);
 
@@ -122,6 +125,7 @@ int RunGame(const AppOptions& i_Options) {
             autopilot->BeforeFrame(scene);
         }
         scene.Step(dt);
+        if (dev) dev->AfterFrame();
         if (window && window->QuitRequested()) break;
     }
 

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
                    "Start at this level: it becomes the level reached in the data folder (the autopilot's own "
                    "temporary one unless --data-dir is given)")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--dev", options.Dev,
+                 "Developer shortcuts and a frame-rate counter: F1 win, F2 fail with revive, F3 fail, F4/F5 previous "
+                 "and next level, F6 reset level, F7 reset game, F8 counter");
     CLI11_PARSE(cli, argc, argv);
 
     try {

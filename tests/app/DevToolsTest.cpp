@@ -1,0 +1,96 @@
+// The developer shortcuts on the shipped scene: keys reach the game manager's developer operations, the counter
+// counts real frames and hides on its key, and a release build without --dev has none of it.
+#include <gtest/gtest.h>
+
+#include "app/DevTools.h"
+#include "core/GameConfig.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/GameTestSupport.h"
+#include "engine/assets/Template.h"
+#include "engine/platform/Input.h"
+
+namespace {
+
+class DevToolsTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
+        GameConfig::SetInstance(nullptr);
+        GameSettings::SetInstance(nullptr);
+        engine::LoadScene(Scene(), "scenes/Main.json");
+        Frames(3);
+        m_Dev = std::make_unique<DevTools>(Scene());
+    }
+    void TearDown() override {
+        m_Dev.reset();
+        GameTest::TearDown();
+    }
+    /// Presses and releases a key as the window would, stepping a frame for each and letting the tools look.
+    void Press(int i_Key) {
+        engine::Input::Current().Inject({engine::InputEvent::eType::KeyDown, 0, 0, i_Key, {}});
+        Frame();
+        engine::Input::Current().Inject({engine::InputEvent::eType::KeyUp, 0, 0, i_Key, {}});
+        Frame();
+    }
+    void Frame(float i_Seconds = 1.0f / 60.0f) {
+        Frames(1, i_Seconds);
+        m_Dev->AfterFrame();
+    }
+    std::string LevelName() { return GameManager::Instance()->LevelObject()->Name(); }
+
+    std::unique_ptr<DevTools> m_Dev;
+};
+
+TEST_F(DevToolsTest, TheLevelKeysMoveBetweenLevelsAndResetTheGame) {
+    ASSERT_EQ(LevelName(), "Level 1");
+    Press(engine::kKeyF5);
+    Frame();
+    EXPECT_EQ(LevelName(), "Level 2");
+    Press(engine::kKeyF5);
+    Frame();
+    EXPECT_EQ(LevelName(), "Level 3");
+    Press(engine::kKeyF4);
+    Frame();
+    EXPECT_EQ(LevelName(), "Level 2");
+    Press(engine::kKeyF7);
+    Frame();
+    EXPECT_EQ(LevelName(), "Level 2") << "a reset game starts again at the level reached";
+    EXPECT_EQ(GameManager::Instance()->GameState, eGameState::Idle);
+}
+
+TEST_F(DevToolsTest, TheOutcomeKeysEndTheLevelAsTheGameWould) {
+    struct Case {
+        int key;
+        eGameState state;
+    };
+    for (Case c : {Case{engine::kKeyF1, eGameState::Finished}, Case{engine::kKeyF3, eGameState::GameOver}}) {
+        Press(engine::kKeyF6); // a fresh try of the level, playing
+        Frame();
+        Press(c.key);
+        EXPECT_EQ(GameManager::Instance()->GameState, c.state) << "key " << c.key;
+    }
+}
+
+TEST_F(DevToolsTest, TheCounterCountsRealFramesAndItsKeyHidesIt) {
+    EXPECT_EQ(m_Dev->FramesPerSecond(), 0.0f) << "nothing measured yet";
+    for (int i = 0; i < 20; ++i) Frame(1.0f / 40.0f);
+    EXPECT_NEAR(m_Dev->FramesPerSecond(), 40.0f, 0.5f);
+    ASSERT_TRUE(m_Dev->CounterVisible());
+    Press(engine::kKeyF8);
+    EXPECT_FALSE(m_Dev->CounterVisible());
+    Press(engine::kKeyF8);
+    EXPECT_TRUE(m_Dev->CounterVisible());
+}
+
+TEST(DevToolsBuildTest, AReleaseBuildHasThemOnlyWithTheFlag) {
+    EXPECT_TRUE(DevTools::Enabled(true));
+#ifdef NDEBUG
+    EXPECT_FALSE(DevTools::Enabled(false));
+#else
+    EXPECT_TRUE(DevTools::Enabled(false)) << "a debug build always has them";
+#endif
+}
+
+} // namespace
