@@ -1,0 +1,98 @@
+// The whole game, headless: start-up to the first interactive frame (the welcome screen's start button can be
+// tapped), and how fast the autopilot plays (simulated seconds of play per wall-clock second).
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "app/Autopilot.h"
+#include "app/GameTypes.h"
+#include "core/GameConfig.h"
+#include "core/GameSettings.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Core.h"
+#include "engine/platform/DataDir.h"
+#include "engine/ui/Button.h"
+#include "storage/ProgressStore.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A fresh install for each run: an empty data folder, a closed store and the shipped configuration.
+void FreshInstall() {
+    static const bool registered = [] {
+        RegisterGameTypes();
+        engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
+        return true;
+    }();
+    (void)registered;
+    const auto data = std::filesystem::temp_directory_path() / "gearsaw-game-bench";
+    ProgressStore::Close();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::DataDir::Set(data);
+    GameConfig::SetInstance(nullptr);
+    GameSettings::SetInstance(nullptr);
+}
+
+bool StartButtonReady(engine::Scene& i_Scene) {
+    engine::GameObject* button = i_Scene.Find("Tap To Start Button");
+    if (!button || !button->ActiveInHierarchy()) return false;
+    const engine::Button* b = button->GetComponent<engine::Button>();
+    return b && b->IsInteractable();
+}
+
+void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshInstall();
+        state.ResumeTiming();
+        {
+            engine::Scene scene(1);
+            engine::LoadScene(scene, "scenes/Main.json");
+            frames = 0;
+            while (!StartButtonReady(scene) && frames < 600) {
+                scene.Step(kFrame);
+                ++frames;
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    ProgressStore::Close();
+}
+BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AutoplaySpeed(benchmark::State& state) {
+    double simulated = 0.0, wall = 0.0;
+    int levels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshInstall();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            engine::Scene scene(1);
+            engine::LoadScene(scene, "scenes/Main.json");
+            Autopilot autopilot(int(state.range(0)));
+            while (!autopilot.Done() && !autopilot.Stuck()) {
+                autopilot.BeforeFrame(scene);
+                scene.Step(kFrame);
+                simulated += kFrame;
+            }
+            levels += int(autopilot.Results().size());
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["levels"] = levels;
+    state.counters["sim_seconds_per_wall_second"] = wall > 0.0 ? simulated / wall : 0.0;
+    ProgressStore::Close();
+}
+BENCHMARK(BM_AutoplaySpeed)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
