@@ -30,18 +30,19 @@ AssetState& State() {
 fs::path DefaultRoot() {
     if (const char* env = std::getenv("GEARSAW_ASSETS"); env && *env) return env;
     std::error_code ec;
+    // An installed binary uses its own assets: <prefix>/bin/gearsaw -> <prefix>/share/gearsaw/assets, even while
+    // the source tree it was built from is still there.
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = self.parent_path().parent_path() / "share" / "gearsaw" / "assets";
+        if (fs::is_directory(installed, ec)) return installed;
+    }
 #ifdef GEARSAW_SOURCE_ASSETS
     if (fs::is_directory(GEARSAW_SOURCE_ASSETS, ec)) return GEARSAW_SOURCE_ASSETS;
 #endif
 #ifdef GEARSAW_INSTALL_ASSETS
     if (fs::is_directory(GEARSAW_INSTALL_ASSETS, ec)) return GEARSAW_INSTALL_ASSETS;
 #endif
-    // Next to an installed binary: <prefix>/bin/gearsaw -> <prefix>/share/gearsaw/assets.
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path installed = self.parent_path().parent_path() / "share" / "gearsaw" / "assets";
-        if (fs::is_directory(installed, ec)) return installed;
-    }
     return "assets";
 }
 
