@@ -15,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
@@ -49,6 +50,8 @@ bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
     return true;
 }
 
+constexpr const char* kLogFileName = "gearsaw.log";
+
 /// The stored level a run starts at.
 constexpr const char* kReachedLevelKey = "HighScoreLevel";
 
@@ -70,6 +73,8 @@ int RunGame(const AppOptions& i_Options) {
     else if (i_Options.Autoplay)
         engine::DataDir::Set(autoplayData.Create());
     CloseStoreAtEnd closeStore;
+    // Every log line of the run also goes to gearsaw.log in the data folder.
+    engine::Log::SetFile((engine::DataDir::Get() / kLogFileName).string());
 
     engine::WindowSettings settings;
     if (!ParseSize(i_Options.Size, settings.Width, settings.Height)) {

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include <memory>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace engine::Log {
@@ -25,6 +29,20 @@ void Write(eLevel i_Level, std::string_view i_Message) {
         spdlog::error("{}", i_Message);
         break;
     }
+}
+
+void SetFile(const std::string& i_Path) {
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stdout_color_sink_mt>()};
+    if (!i_Path.empty()) {
+        try {
+            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(i_Path, true));
+        } catch (const spdlog::spdlog_ex& e) {
+            spdlog::warn("cannot write the log file {}: {}", i_Path, e.what());
+        }
+    }
+    auto logger = std::make_shared<spdlog::logger>("gearsaw", sinks.begin(), sinks.end());
+    logger->flush_on(spdlog::level::info);
+    spdlog::set_default_logger(logger);
 }
 
 void SetEnabled(bool i_Enabled) { g_Enabled = i_Enabled; }

@@ -1,5 +1,6 @@
 // The engine's log: info, warning and error lines that can be switched off as a whole (a shipped build is silent).
 #pragma once
+#include <string>
 #include <string_view>
 
 #include <fmt/core.h>
@@ -13,6 +14,9 @@ void Write(eLevel i_Level, std::string_view i_Message);
 /// Switches every log line on or off.
 void SetEnabled(bool i_Enabled);
 bool IsEnabled();
+/// Also writes every line to this file, replacing what a previous run left there; an empty path writes to the
+/// console alone. A file that cannot be opened is reported on the console and skipped.
+void SetFile(const std::string& i_Path);
 /// Counts the warning lines written so far, whether shown or not (tests check that a warning was raised).
 int WarningCount();
 
