@@ -5,6 +5,7 @@
 
 #include "core/GameConfig.h"
 #include "engine/assets/Json.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/UiAssets.h"
 
@@ -12,13 +13,17 @@ namespace QuorvelSDKSlim::Collectable {
 
 namespace {
 
-const CollectableData& Record(eCollectableType i_Type) {
+// The currency's record; a missing one is a configuration error, logged once, and the item keeps its own look.
+const CollectableData* Record(eCollectableType i_Type) {
     const auto& table = GameConfig::Instance()->HUD.CollectableData;
     auto it = table.find(i_Type);
-    if (it == table.end())
-        throw engine::AssetError(GameConfig::kAssetName, "/HUD/CollectableData",
-                                 "no entry for the currency " + std::to_string(int(i_Type)));
-    return it->second;
+    if (it != table.end()) return &it->second;
+    static bool s_Logged = false;
+    if (!s_Logged)
+        engine::Log::Error("{}: /HUD/CollectableData: no entry for the currency {}", GameConfig::kAssetName,
+                           int(i_Type));
+    s_Logged = true;
+    return nullptr;
 }
 
 template <class T> std::shared_ptr<T> Load(const std::string& i_Name) {
@@ -35,11 +40,13 @@ template <class T> std::shared_ptr<T> Load(const std::string& i_Name) {
 } // namespace
 
 std::shared_ptr<engine::Sprite> CollectableSprite(eCollectableType i_Type) {
-    return Load<engine::Sprite>(Record(i_Type).CollectableSprite);
+    const CollectableData* record = Record(i_Type);
+    return record ? Load<engine::Sprite>(record->CollectableSprite) : nullptr;
 }
 
 std::shared_ptr<engine::Material> ParticlesMaterial(eCollectableType i_Type) {
-    return Load<engine::Material>(Record(i_Type).ParticlesMaterial);
+    const CollectableData* record = Record(i_Type);
+    return record ? Load<engine::Material>(record->ParticlesMaterial) : nullptr;
 }
 
 } // namespace QuorvelSDKSlim::Collectable
