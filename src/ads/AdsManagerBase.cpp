@@ -23,12 +23,17 @@ void AdsManagerBase::OnAwakeEvent() {
     AdsAlwaysAvailableInEditor = false;
     SetRefs();
     RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Subscribe(this, &AdsManagerBase::OnFirebaseRemotConfigUpdated);
-    StorageManager::Instance()->InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
     BannerEventsGlobal.ShownEvent.Subscribe(this, &AdsManagerBase::onBannerShown);
     BannerEventsGlobal.HiddenEvent.Subscribe(this, &AdsManagerBase::onBannerHidden);
     InterstitialEventsGlobal.ShownEvent.Subscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Subscribe(this, &AdsManagerBase::onRewardVideoClosed);
     Invoke("RemoteConfigTimeout", float(RemoteConfigTimeoutSeconds), [this] { RemoteConfigTimeout(); });
+}
+
+void AdsManagerBase::Start() {
+    // No interstitial in the first cool-down after launch. Set once every manager has woken, so that a store or
+    // remote registry woken after this manager is not pre-empted by one created on demand.
+    StorageManager::Instance()->InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
 }
 
 void AdsManagerBase::OnDestroy() {

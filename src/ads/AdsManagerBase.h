@@ -49,6 +49,8 @@ public:
 
     int ExecutionOrder() const override { return ExecutionOrderOf(eExecutionOrderBase::AdsManagerBase); }
     void OnAwakeEvent() override;
+    /// Starts the interstitial cool-down of the launch.
+    void Start() override;
     void OnDestroy() override;
     /// The availability check.
     void Update() override;
