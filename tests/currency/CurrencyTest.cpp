@@ -6,6 +6,7 @@
 #include "core/GameTestSupport.h"
 #include "core/PoolManager.h"
 #include "currency/AnimationData.h"
+#include "currency/CollectableFlight.h"
 #include "currency/CollectableSender.h"
 #include "currency/CollectableText.h"
 #include "currency/CollectableUpdater.h"
@@ -87,6 +88,14 @@ TEST(SendSplit, SharesAndTheLastItemsRest) {
         EXPECT_EQ(s.Share, c.share) << c.amount;
         EXPECT_EQ(s.Rest, c.rest) << c.amount;
     }
+}
+
+TEST(ReceiveBurst, ShowsAtLeastOneItemAndAtMostTheCap) {
+    struct Case {
+        int amount, itemCost, maxAmount, items;
+    };
+    for (auto c : {Case{5, 10, 15, 1}, {0, 10, 15, 1}, {30, 10, 15, 3}, {1000, 10, 15, 15}})
+        EXPECT_EQ(ReceiveItemCount(c.amount, c.itemCost, c.maxAmount), c.items) << c.amount;
 }
 
 namespace {

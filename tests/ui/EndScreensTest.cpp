@@ -87,7 +87,8 @@ protected:
         m_Network->Dispatcher = m_Ads->Dispatcher();
         InstantiateJson(Scene(), kPools, "pools");
         m_Ui = InstantiateJson(Scene(), kMenus, "menus");
-        auto* currency = Scene().CreateGameObject("Currency")->AddComponent<QuorvelSDKSlim::Collectable::CollectableManager>();
+        auto* currency =
+            Scene().CreateGameObject("Currency")->AddComponent<QuorvelSDKSlim::Collectable::CollectableManager>();
         currency->m_IsOverrideCollectableParent = true;
         currency->SetDefaultCollectableParent(m_Ui->FindDescendant("Counter"));
         currency->WireHud();
@@ -119,8 +120,19 @@ TEST(RewardDial, SegmentsByInclusiveBoundsLowerIndexFirst) {
         float degrees;
         int segment;
     };
-    for (auto c : {Case{75, 0}, {50, 0}, {25, 0}, {24.9f, 1}, {0, 1}, {-25, 1}, {-26, 2}, {-75, 2}, {285, 2},
-                   {-76, -1}, {90, -1}, {180, -1}, {360 + 30, 0}})
+    for (auto c : {Case{75, 0},
+                   {50, 0},
+                   {25, 0},
+                   {24.9f, 1},
+                   {0, 1},
+                   {-25, 1},
+                   {-26, 2},
+                   {-75, 2},
+                   {285, 2},
+                   {-76, -1},
+                   {90, -1},
+                   {180, -1},
+                   {360 + 30, 0}})
         EXPECT_EQ(Button_ClaimMoney_RV_1::SegmentOf(dial, c.degrees), c.segment) << c.degrees;
     EXPECT_EQ(Button_ClaimMoney_RV_1::SegmentOf({75}, 10), -1) << "fewer than two bounds: no segment";
 }
@@ -266,4 +278,25 @@ TEST_F(EndScreensTest, ATapOnTheFailedScreenRestarts) {
     EXPECT_EQ(m_Game->Resets, 1);
     Frames(20);
     EXPECT_FALSE(screen->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(EndScreensTest, ACompletedSkinShowsItsLayoutAndLosingItPaysNothing) {
+    Load();
+    StorageManager::Instance()->SetCurrentLevel(7); // level 6 just won: the skin of level 6 is complete
+    Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+    auto* screen = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
+    Frames(30);
+    screen->StartFill(6, 3);
+    EXPECT_FLOAT_EQ(screen->m_FillProgression, 1.0f);
+    EXPECT_FALSE(screen->ClaimRVExtendedButton()->Interactable());
+    EXPECT_FALSE(screen->NoThanks()->Interactable());
+    Frames(int(screen->m_FillDuration * 60.0f) + 5);
+    EXPECT_EQ(screen->FillProgressionText()->GetText(), "100%");
+    EXPECT_TRUE(m_Ui->FindDescendant("Title New Skin")->ActiveSelf());
+    EXPECT_FALSE(m_Ui->FindDescendant("Claim RV Button")->ActiveSelf());
+    ASSERT_TRUE(screen->GetSkinButton()->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(Until([&] { return screen->LoseSkinButton()->Interactable(); }));
+    Tap(screen->LoseSkinButton());
+    ASSERT_TRUE(Until([&] { return m_Game->Resets == 1; }, 60));
+    EXPECT_EQ(Coins(), 0);
 }
