@@ -136,3 +136,8 @@ void ExtendedButton_RV::ResetState() {
     m_FailCallback = nullptr;
     ExtendedButton_FadeAnim::ResetState();
 }
+
+void ExtendedButton_RV::OnDestroy() {
+    ExtendedButton_FadeAnim::OnDestroy();
+    setAutoInteractivityEvent(false);
+}

@@ -31,6 +31,8 @@ public:
     virtual void onRewardVideoAvailabilityChange(bool i_Value);
     void OnFadeAnimDelayCallback() override;
     void ResetState() override;
+    /// A button destroyed while following availability stops hearing of it.
+    void OnDestroy() override;
     /// SetInteractable(i_Value, RV_Availability).
     void SetInteractable(bool i_Value) override;
     /// True follows availability (usable only while a video is loaded), false stops following it.
