@@ -1,6 +1,7 @@
 #include "ui/Screen_LevelFailedwithRevive.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/GameManager.h"
@@ -19,7 +20,13 @@ TweenData Screen_LevelFailedwithRevive::m_NoThanksTween() const {
 }
 
 std::string Screen_LevelFailedwithRevive::ReviveTimeText(float i_SecondsLeft) {
-    return std::to_string(int(std::ceil(i_SecondsLeft)));
+    return SecondsText(std::ceil(i_SecondsLeft));
+}
+
+std::string Screen_LevelFailedwithRevive::SecondsText(float i_Seconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", double(i_Seconds));
+    return text;
 }
 
 void Screen_LevelFailedwithRevive::SetRefs(engine::SetRefsContext& i_Context) {
@@ -42,7 +49,7 @@ void Screen_LevelFailedwithRevive::OnEnable() {
     const float total = m_MenuVars().TimeToAllowRevive;
     m_CurrReviveDuration = total;
     if (engine::Image* circle = m_RVCircle.Get()) circle->FillAmount = 1.0f;
-    if (engine::Text* text = m_ReviveTime.Get()) text->SetText(ReviveTimeText(m_CurrReviveDuration));
+    if (engine::Text* text = m_ReviveTime.Get()) text->SetText(SecondsText(m_CurrReviveDuration));
     m_CircleTween.Kill();
     m_CircleTween = engine::Tween::To([this] { return m_CurrReviveDuration; },
                                       [this](float v) { m_CurrReviveDuration = v; }, 0.0f, total)

@@ -23,6 +23,8 @@ public:
     TweenData m_NoThanksTween() const;
     /// The countdown's text for the seconds left: rounded up, as a plain number ("10", "3").
     static std::string ReviveTimeText(float i_SecondsLeft);
+    /// Seconds as a plain number: "10", "7.5".
+    static std::string SecondsText(float i_Seconds);
 
     void SetRefs(engine::SetRefsContext& i_Context) override;
     void OnEnable() override;

@@ -6,11 +6,14 @@
 #include "core/GameTestSupport.h"
 #include "core/PoolManager.h"
 #include "currency/AnimationData.h"
+#include "currency/CoinContainer.h"
+#include "currency/CoinSender.h"
 #include "currency/CollectableFlight.h"
 #include "currency/CollectableSender.h"
 #include "currency/CollectableText.h"
 #include "currency/CollectableUpdater.h"
 #include "engine/assets/Template.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
@@ -198,4 +201,55 @@ TEST_F(SenderTest, ACounterOfAnotherCurrencyIgnoresTheChange) {
     m_Counter->OnCollectableAmountChanged(static_cast<eCollectableType>(1), 50, 50);
     EXPECT_EQ(CounterText(), "0");
     EXPECT_FALSE(m_Counter->IsReceiving());
+}
+
+namespace {
+
+constexpr const char* kCoin = R"({"name": "Coin", "components": [
+    {"type": "RectTransform", "SizeDelta": [80, 80]}, {"type": "Image"}, {"type": "EarnCoinUI"}]})";
+
+constexpr const char* kCoinPools = R"({"name": "CoinPools", "components": [{"type": "PoolManager",
+    "PoolItemsDefinition": {"CoinUI": {"Template": "prefabs/Coin.json", "InitialQuantity": 4}}}]})";
+
+// The legacy path: a coin counter and a coin sender whose ten coins fly linearly, 0.05 s apart, 0.5 s each.
+constexpr const char* kCoinCanvas = R"({"name": "CoinCanvas",
+  "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "ReferenceResolution": [1080, 1920]}],
+  "children": [
+    {"name": "Counter", "components": [{"type": "RectTransform", "AnchoredPosition": [-300, 800]},
+                                        {"type": "CoinUpdater"}],
+     "children": [{"name": "CoinText", "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "0"}]},
+                  {"name": "CoinMoveTarget", "components": [{"type": "RectTransform", "SizeDelta": [40, 40]}]}]},
+    {"name": "Sender", "components": [{"type": "RectTransform"},
+        {"type": "CoinSender", "m_CoinSenderType": "Override", "m_EarnObjectUIAnimData": {"SpawnMode": "Linear",
+            "LinearMode": {"CoinsNumber": 10, "DelayBetweenCoins": 0.05, "InitialSizeDeltaAmount": 90,
+                           "InitialSizeDeltaDuration": 0.1, "FinalAnimData": {"Duration": 0.4}}}}],
+     "children": [{"name": "Coin Text", "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "0"}]},
+                  {"name": "Coin Icon", "components": [{"type": "RectTransform", "SizeDelta": [60, 60]}]}]}]})";
+
+} // namespace
+
+TEST_F(SenderTest, TheLegacyCoinSenderPaysTheCoinAmountAsEachCoinLands) {
+    GameConfig::Instance()->HUD.IsUseCollectables = false;
+    m_Assets.Write("prefabs/Coin.json", kCoin);
+    m_Assets.Write("prefabs/CoinPools.json", kCoinPools);
+    m_Assets.Write("ui/CoinCanvas.json", kCoinCanvas);
+    PoolManager::Instance()->PoolItemsDefinition.clear();
+    engine::DestroyImmediate(PoolManager::Instance()->GetGameObject());
+    engine::Instantiate(engine::TemplateRef{"prefabs/CoinPools.json"});
+    engine::GameObject* canvas = engine::Instantiate(engine::TemplateRef{"ui/CoinCanvas.json"});
+    auto* counter = canvas->FindDescendant("Counter")->GetComponent<QuorvelSDKSlim::UI::CoinUpdater>();
+    auto* sender = canvas->FindDescendant("Sender")->GetComponent<QuorvelSDKSlim::UI::CoinSender>();
+    sender->m_IsOverrideTarget = true;
+    sender->m_CoinsTarget = counter;
+    Frames(1);
+    int completions = 0;
+    sender->SetCoins(95);
+    sender->SendCoins([&] { ++completions; });
+    Frames(12); // 0.2 s: coins in the air, none landed
+    EXPECT_EQ(StorageManager::Instance()->CoinsAmount(), 0);
+    Frames(90);
+    EXPECT_EQ(StorageManager::Instance()->CoinsAmount(), 95);
+    EXPECT_EQ(ProgressStore::Get().GetInt("CoinsAmount"), 95) << "the legacy key";
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(sender->ReceivedCoinsValue(), 95);
 }

@@ -150,6 +150,16 @@ TEST(RewardSkinFill, ProgressAndItsText) {
             << c.r << " " << c.p << " " << c.l;
 }
 
+TEST(ReviveCountdown, ShowsTheSecondsLeftRoundedUp) {
+    struct Case {
+        float left;
+        const char* text;
+    };
+    for (auto c : {Case{10.0f, "10"}, {9.99f, "10"}, {9.0f, "9"}, {3.2f, "4"}, {0.01f, "1"}, {0.0f, "0"}})
+        EXPECT_EQ(Screen_LevelFailedwithRevive::ReviveTimeText(c.left), c.text) << c.left;
+    EXPECT_EQ(Screen_LevelFailedwithRevive::SecondsText(7.5f), "7.5");
+}
+
 TEST_F(EndScreensTest, NoThanksAppearsLateFliesTheBaseRewardAndMovesOnHalfASecondAfterTheCoinsLand) {
     Load();
     StorageManager::Instance()->SetCurrentLevel(4);
