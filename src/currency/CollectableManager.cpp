@@ -4,6 +4,7 @@
 
 #include "core/ConfigFields.h"
 #include "core/PoolManager.h"
+#include "currency/AnimationData.h"
 #include "currency/CollectableEarnMessage.h"
 #include "currency/CollectableUpdater.h"
 #include "currency/UniversalCollectableSender.h"
@@ -22,7 +23,12 @@ void CollectableManager::SetRefs(engine::SetRefsContext&) {
     m_WorldCanvas = GetGameObject()->GetComponent<engine::Canvas>();
 }
 
-void CollectableManager::Start() { WireHud(); }
+void CollectableManager::Start() {
+    // The animation asset is read now, so a broken one stops the game at start naming its file and field rather
+    // than in the middle of the first coin flight.
+    AnimationData::Current();
+    WireHud();
+}
 
 void CollectableManager::WireHud() {
     m_IsWired = true;
