@@ -1,16 +1,9 @@
-// The ads manager as the level flow reaches it. Its placement rules come with the ads work; until then the level
-// hooks do nothing.
+// The game's ads manager: the placement rules as they stand.
 #pragma once
-#include "core/ExecutionOrder.h"
-#include "core/Singleton.h"
+#include "ads/AdsManagerBase.h"
+#include "core/ReflectFwd.h"
 
-class AdsManager : public Singleton<AdsManager> {
+class AdsManager : public AdsManagerBase {
 public:
-    int ExecutionOrder() const override { return ExecutionOrderOf(eExecutionOrderBase::AdsManagerBase); }
-
-    virtual void LevelLoaded() {}
-    virtual void LevelCompleted() {}
-    virtual void LevelFailed() {}
-    /// A developer shortcut drove the level flow.
-    virtual void SetShortcutKeyPress() {}
+    static void Reflect(engine::FieldList<AdsManager>& f);
 };

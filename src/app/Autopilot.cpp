@@ -42,9 +42,6 @@ constexpr float kTapPause = 0.6f;
 // Real seconds after the start tap before the finger goes down, and after a press before checking it took hold.
 constexpr float kStartSettle = 0.5f;
 constexpr float kPressCheck = 0.3f;
-// Real seconds the autopilot waits for an end screen before it starts the next level itself (a game build whose
-// end screens are missing resets the level directly instead).
-constexpr float kEndScreenWait = 1.5f;
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -90,6 +87,10 @@ bool TapPoint(engine::Scene& i_Scene, const char* i_Name, engine::Vector2& o_Poi
 const std::vector<AutopilotTap>& Autopilot::Taps() {
     static const std::vector<AutopilotTap> taps{
         {"Screen_Welcome", "Tap To Start Button"},
+        // "No Thanks" becomes tappable once it has appeared; it pays the base reward and the screen moves on.
+        {"Screen_LevelCompletedReward", "No Thanks Button"},
+        {"Screen_LevelFailedwithRevive", "No Thanks Button"},
+        {"Screen_LevelFailed", "Tap To Restart"},
     };
     return taps;
 }
@@ -187,11 +188,8 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
             m_PhaseTime = 0.0f;
         } else if (game && game->GameState == eGameState::Idle) {
             m_Phase = ePhase::WaitStart;
-        } else if (m_PhaseTime > kEndScreenWait && game) {
-            // No end screen to tap: start the next level (or the same one again) directly.
-            game->ResetGame();
-            m_Phase = ePhase::WaitStart;
-            m_PhaseTime = 0.0f;
+        } else if (m_PhaseTime > kStuckTime) {
+            m_Stuck = true;
         }
         break;
     }

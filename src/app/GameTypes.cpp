@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
+#include "ads/RegisterAdsTypes.h"
 #include "camera/RegisterCameraTypes.h"
 #include "core/RegisterCoreTypes.h"
+#include "currency/RegisterCurrencyTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "input/RegisterInputTypes.h"
@@ -20,4 +22,6 @@ void RegisterGameTypes() {
     RegisterInputTypes();
     RegisterCameraTypes();
     RegisterHudTypes();
+    RegisterCurrencyTypes();
+    RegisterAdsTypes();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/GameManager.h"
 #include "core/IMenuManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -9,14 +10,23 @@
 #include "engine/ui/RectTransform.h"
 
 int UiActions::LastFrame() const {
-    if (OpenScreens.empty() && Taps.empty()) return 0;
+    if (OpenScreens.empty() && Taps.empty() && EndLevel.empty()) return 0;
     return kSettleFrames + kTapSpacing * (int(Taps.size()) + 1);
 }
 
 void UiActions::Run(engine::Scene& i_Scene, int i_Frame) const {
-    if (i_Frame == kSettleFrames)
+    if (i_Frame == kSettleFrames) {
+        if (GameManager* game = EndLevel.empty() ? nullptr : GameManager::Instance()) {
+            if (EndLevel == "won")
+                game->SimulateLevelCompleted();
+            else if (EndLevel == "failed")
+                game->SimulateLevelFailed();
+            else if (EndLevel == "revive")
+                game->SimulateLevelFailedWithRevive();
+        }
         for (const std::string& key : OpenScreens)
             if (IMenuManager* menu = IMenuManager::Current()) menu->OpenMenuScreen(key);
+    }
     const int since = i_Frame - kSettleFrames;
     if (since <= 0 || since % kTapSpacing != 0) return;
     const size_t index = size_t(since / kTapSpacing - 1);

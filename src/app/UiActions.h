@@ -13,6 +13,9 @@ struct UiActions {
     std::vector<std::string> OpenScreens;
     /// Names of UI objects to tap in their middle, one every kTapSpacing frames after the screens opened.
     std::vector<std::string> Taps;
+    /// Ends a level at the settle frame through the developer operations, so the end screens open as after real
+    /// play: "won", "failed" or "revive" (failed with a continue offered); empty for none.
+    std::string EndLevel;
 
     static constexpr int kSettleFrames = 30;
     static constexpr int kTapSpacing = 40;

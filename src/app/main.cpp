@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", options.Demo, "Show the engine demo scene instead of the game");
     cli.add_option("--open-screen", options.Actions.OpenScreens,
                    "Open a screen by its key once the scene has settled (Screen_GDPR, ...); repeatable");
+    cli.add_option("--end-level", options.Actions.EndLevel,
+                   "End the level once the scene has settled, as the developer shortcuts do, so its end screen opens")
+        ->check(CLI::IsMember({"won", "failed", "revive"}));
     cli.add_option("--tap", options.Actions.Taps,
                    "Tap the middle of the named UI object as a finger would, one after another once the scene has "
                    "settled (SettingsButton, ...); repeatable. Headless runs last long enough for every action");

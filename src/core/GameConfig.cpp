@@ -137,8 +137,9 @@ void QuorvelSDKSlim::Collectable::CollectableData::Reflect(engine::FieldList<Col
 
 void EarnObjectData::Reflect(engine::FieldList<EarnObjectData>& f) {
     using T = EarnObjectData;
-    Fields(f)("IsPlayHapticsOnReceive", &T::IsPlayHapticsOnReceive)("ReceivedHaptics", &T::ReceivedHaptics)(
-        "EarningCompleteHaptics", &T::EarningCompleteHaptics)("HapticsCooldown", &T::HapticsCooldown);
+    Fields(f)("EarnObjectUIAnimData", &T::EarnObjectUIAnimData)("IsPlayHapticsOnReceive", &T::IsPlayHapticsOnReceive)(
+        "ReceivedHaptics", &T::ReceivedHaptics)("EarningCompleteHaptics",
+                                                &T::EarningCompleteHaptics)("HapticsCooldown", &T::HapticsCooldown);
 }
 
 void HUDVariablesEditor::Reflect(engine::FieldList<HUDVariablesEditor>& f) {

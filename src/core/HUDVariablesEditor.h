@@ -4,17 +4,24 @@
 
 #include "collectables/CollectableData.h"
 #include "core/ReflectFwd.h"
+#include "currency/EarnObjectUIAnimData.h"
 #include "engine/assets/Template.h"
 #include "ui/eHapticType.h"
 
-/// Settings of the legacy coin-fly animation. Its per-sender animation table comes with the earn animations.
+/// Settings of the legacy coin-fly animation.
 class EarnObjectData {
 public:
+    /// The legacy coin-fly animation per sender type; the Default entry stands in for missing ones.
+    std::map<QuorvelSDKSlim::Animation::eCoinSenderType, QuorvelSDKSlim::Animation::EarnObjectUIAnimData>
+        EarnObjectUIAnimData;
     bool IsPlayHapticsOnReceive = true;
     eHapticType ReceivedHaptics = eHapticType::Selection;
     eHapticType EarningCompleteHaptics = eHapticType::MediumImpact;
     /// Seconds between two receive haptics.
     float HapticsCooldown = 0.3f;
+
+    /// The Default entry, or null.
+    const QuorvelSDKSlim::Animation::EarnObjectUIAnimData* DefaultEarnObjectUIAnimData() const;
 
     static void Reflect(engine::FieldList<EarnObjectData>& f);
 };

@@ -13,6 +13,7 @@
 #include "core/ZellFreezeFrame.h"
 #include "core/ZellTimeManager.h"
 #include "core/ZellTimeModifier.h"
+#include "currency/AnimationData.h"
 #include "engine/assets/ComponentTypes.h"
 #include "engine/tween/Ease.h"
 #include "ui/eButtonScaleAnim.h"
@@ -20,6 +21,7 @@
 
 void RegisterConfigEnumNames() {
     using QuorvelSDKSlim::Collectable::eCollectableType;
+    QuorvelSDKSlim::Collectable::RegisterCollectableEnumNames();
     static const bool once = [] {
         auto& eases = engine::EnumTable<engine::eEase>::Entries();
         if (eases.empty())

@@ -13,9 +13,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiAssets.h"
 #include "ui/AnchorMover.h"
+#include "ui/Button_ClaimMoney_RV_1.h"
 #include "ui/ExtendedButton.h"
 #include "ui/ExtendedButtonModuleBehaviour.h"
 #include "ui/ExtendedButton_FadeAnim.h"
+#include "ui/ExtendedButton_RV.h"
 #include "ui/HapticManager.h"
 #include "ui/ImageToggle.h"
 #include "ui/MenuManager.h"
@@ -24,6 +26,10 @@
 #include "ui/Rotator.h"
 #include "ui/Scaler.h"
 #include "ui/Screen_GDPR.h"
+#include "ui/Screen_LevelCompleted.h"
+#include "ui/Screen_LevelCompletedReward.h"
+#include "ui/Screen_LevelFailed.h"
+#include "ui/Screen_LevelFailedwithRevive.h"
 #include "ui/Screen_Settings.h"
 #include "ui/Screen_Welcome.h"
 #include "ui/SettingsButton.h"
@@ -31,6 +37,7 @@
 #include "ui/TextBlinker.h"
 #include "ui/ToggleButton.h"
 #include "ui/ToggleButton2.h"
+#include "ui/UIConfetti.h"
 #include "ui/VibrationButton.h"
 
 namespace {
@@ -82,9 +89,27 @@ template <class T> void MenuScreenBase::ReflectScreen(engine::FieldList<T>& f) {
                                                                          &MenuScreenBase::m_HideOnReset);
 }
 
+void TweenData::Reflect(engine::FieldList<TweenData>& f) {
+    f.Field("Delay", &TweenData::Delay)
+        .Field("Duration", &TweenData::Duration)
+        .Field("Ease", &TweenData::Ease)
+        .Field("LoopCount", &TweenData::LoopCount);
+}
+
 void Screen_Welcome::Reflect(engine::FieldList<Screen_Welcome>& f) { ReflectScreen(f); }
 void Screen_Settings::Reflect(engine::FieldList<Screen_Settings>& f) { ReflectScreen(f); }
 void Screen_GDPR::Reflect(engine::FieldList<Screen_GDPR>& f) { ReflectScreen(f); }
+void Screen_LevelCompleted::Reflect(engine::FieldList<Screen_LevelCompleted>& f) { ReflectScreen(f); }
+void Screen_LevelCompletedReward::Reflect(engine::FieldList<Screen_LevelCompletedReward>& f) {
+    ReflectScreen(f);
+    f.Field("m_FillDuration", &Screen_LevelCompletedReward::m_FillDuration);
+}
+void Screen_LevelFailed::Reflect(engine::FieldList<Screen_LevelFailed>& f) { ReflectScreen(f); }
+void Screen_LevelFailedwithRevive::Reflect(engine::FieldList<Screen_LevelFailedwithRevive>& f) { ReflectScreen(f); }
+void Button_ClaimMoney_RV_1::Reflect(engine::FieldList<Button_ClaimMoney_RV_1>& f) {
+    f.Field("m_MultiplierAngles", &Button_ClaimMoney_RV_1::m_MultiplierAngles)
+        .Field("m_ResetEventsOnDisable", &Button_ClaimMoney_RV_1::m_ResetEventsOnDisable);
+}
 
 template <class T> void ExtendedButton::ReflectButton(engine::FieldList<T>& f) {
     using B = ExtendedButton;
@@ -105,6 +130,11 @@ template <class T> void ExtendedButton::ReflectButton(engine::FieldList<T>& f) {
 
 void ExtendedButton::Reflect(engine::FieldList<ExtendedButton>& f) { ReflectButton(f); }
 void ExtendedButton_FadeAnim::Reflect(engine::FieldList<ExtendedButton_FadeAnim>& f) { ReflectButton(f); }
+void ExtendedButton_RV::Reflect(engine::FieldList<ExtendedButton_RV>& f) {
+    ReflectButton(f);
+    f.Field("DisableButtonAfterAdShown", &ExtendedButton_RV::DisableButtonAfterAdShown)
+        .Field("DisableVisualOnClick", &ExtendedButton_RV::DisableVisualOnClick);
+}
 
 void ExtendedButtonModuleBehaviour::Reflect(engine::FieldList<ExtendedButtonModuleBehaviour>& f) {
     using T = ExtendedButtonModuleBehaviour;
@@ -170,6 +200,12 @@ void RegisterUiTypes() {
     engine::RegisterComponent<Screen_Welcome>("Screen_Welcome");
     engine::RegisterComponent<Screen_Settings>("Screen_Settings");
     engine::RegisterComponent<Screen_GDPR>("Screen_GDPR");
+    engine::RegisterComponent<Screen_LevelCompleted>("Screen_LevelCompleted");
+    engine::RegisterComponent<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
+    engine::RegisterComponent<Screen_LevelFailed>("Screen_LevelFailed");
+    engine::RegisterComponent<Screen_LevelFailedwithRevive>("Screen_LevelFailedwithRevive");
+    engine::RegisterComponent<Button_ClaimMoney_RV_1>("Button_ClaimMoney_RV_1");
+    engine::RegisterComponent<UIConfetti>("UIConfetti");
     engine::RegisterComponent<SettingsButton>("SettingsButton");
     engine::RegisterComponent<VibrationButton>("VibrationButton");
     engine::RegisterComponent<ToggleButton2>("ToggleButton2");
@@ -177,6 +213,7 @@ void RegisterUiTypes() {
     engine::RegisterComponent<ImageToggle>("ImageToggle");
     engine::RegisterComponent<ExtendedButton>("ExtendedButton");
     engine::RegisterComponent<ExtendedButton_FadeAnim>("ExtendedButton_FadeAnim");
+    engine::RegisterComponent<ExtendedButton_RV>("ExtendedButton_RV");
     engine::RegisterComponent<ExtendedButtonModuleBehaviour>("ExtendedButtonModuleBehaviour");
     engine::RegisterComponent<Mover>("Mover");
     engine::RegisterComponent<AnchorMover>("AnchorMover");

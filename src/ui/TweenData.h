@@ -1,5 +1,6 @@
 // The timing of a one-off tween as screens hand it to buttons: a delay, a duration, an easing and a loop count.
 #pragma once
+#include "core/ReflectFwd.h"
 #include "engine/tween/Ease.h"
 
 struct TweenData {
@@ -9,4 +10,6 @@ struct TweenData {
     float Duration = 0.0f;
     engine::eEase Ease = engine::eEase::Linear;
     int LoopCount = 0;
+
+    static void Reflect(engine::FieldList<TweenData>& f);
 };

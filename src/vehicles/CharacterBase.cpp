@@ -8,6 +8,7 @@
 #include "core/ZellFreezeFrame.h"
 #include "core/ZellStaticFunctions.h"
 #include "core/ZellTimeManager.h"
+#include "currency/CollectableManager.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -191,6 +192,7 @@ void CharacterBase::PlayKillReward() {
     ZellTimeManager::Instance()->SlowWithDuration();
     StorageManager::Instance()->AddCollectable(QuorvelSDKSlim::Collectable::eCollectableType::Coin,
                                                General().CollectibleAmount);
+    ShowCoinsEarned(General().CollectibleAmount, GetTransform()->Position());
 }
 
 void CharacterBase::DriveStep(const DriveParameters& i_Parameters) {

@@ -5,6 +5,7 @@
 #include "core/PoolManager.h"
 #include "core/ZellFreezeFrame.h"
 #include "core/ZellStaticFunctions.h"
+#include "currency/CollectableManager.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
@@ -27,6 +28,7 @@ void Interactables::OnTriggerEnter(engine::Collider* i_Other) {
     // The coins go to the player whoever's saw broke it.
     StorageManager::Instance()->AddCollectable(QuorvelSDKSlim::Collectable::eCollectableType::Coin,
                                                GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount);
+    ShowCoinsEarned(GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount, point);
     if (FracturedObject* fractured = m_FracturedObj.Get()) fractured->ExlodeParts(point);
     GetGameObject()->SetActive(false);
     m_IsTriggered = true;

@@ -1,0 +1,4 @@
+// Registers the ads components with the template loader.
+#pragma once
+
+void RegisterAdsTypes();
