@@ -25,4 +25,6 @@ struct AppOptions {
     int StartLevel = 0;
     /// Developer shortcuts and the frame-rate counter in a release build (a debug build always has them).
     bool Dev = false;
+    /// The autopilot prints the coins each time they change.
+    bool TraceCoins = false;
 };

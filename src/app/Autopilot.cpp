@@ -155,6 +155,12 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
     m_PhaseTime += dt;
     m_SinceTap += dt;
     m_SincePress += dt;
+    if (m_TraceCoins)
+        if (StorageManager* storage = StorageManager::Instance(); storage && storage->CoinsAmount() != m_TracedCoins) {
+            m_TracedCoins = storage->CoinsAmount();
+            std::printf("coins %d\n", m_TracedCoins);
+            std::fflush(stdout);
+        }
     if (Done()) {
         releaseFinger(i_Scene);
         return;

@@ -46,6 +46,9 @@ public:
     /// Looks at the game and moves the finger; call before each frame is stepped.
     void BeforeFrame(engine::Scene& i_Scene);
     bool Done() const { return int(m_Results.size()) >= m_Levels; }
+    /// Prints "coins N" each time the stored coins (which the HUD counter shows) change, for scripts that watch a
+    /// run from outside.
+    void TraceCoins(bool i_Trace) { m_TraceCoins = i_Trace; }
     /// Nothing to tap and no level running for kStuckTime seconds: the game cannot be played on.
     bool Stuck() const { return m_Stuck; }
     static constexpr float kStuckTime = 30.0f;
@@ -76,6 +79,8 @@ private:
     void releaseFinger(engine::Scene& i_Scene);
 
     int m_Levels;
+    bool m_TraceCoins = false;
+    int m_TracedCoins = -1;
     ePhase m_Phase = ePhase::WaitStart;
     std::vector<AutopilotLevelResult> m_Results;
     AutopilotLevelResult m_Current;

@@ -108,7 +108,10 @@ int RunGame(const AppOptions& i_Options) {
     std::unique_ptr<DevTools> dev;
     if (!i_Options.Demo && DevTools::Enabled(i_Options.Dev)) dev = std::make_unique<DevTools>(scene);
     std::unique_ptr<Autopilot> autopilot;
-    if (i_Options.Autoplay && !i_Options.Demo) autopilot = std::make_unique<Autopilot>(i_Options.Levels);
+    if (i_Options.Autoplay && !i_Options.Demo) {
+        autopilot = std::make_unique<Autopilot>(i_Options.Levels);
+        autopilot->TraceCoins(i_Options.TraceCoins);
+    }
 
     int frames = i_Options.Frames;
     if (frames < 0) frames = headless ? 600 : 0;
