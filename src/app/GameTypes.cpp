@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
 #include "camera/RegisterCameraTypes.h"
+#include "cannons/RegisterCannonsTypes.h"
 #include "core/RegisterCoreTypes.h"
+#include "destruction/RegisterDestructionTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "input/RegisterInputTypes.h"
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
     RegisterRemoteTypes();
     RegisterUiTypes();
     RegisterVehiclesTypes();
+    RegisterCannonsTypes();
+    RegisterDestructionTypes();
     RegisterInputTypes();
     RegisterCameraTypes();
     RegisterHudTypes();
