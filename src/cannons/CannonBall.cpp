@@ -14,7 +14,7 @@ void CannonBall::OnCollisionEnter(const engine::Collision& i_Collision) {
 void CannonBall::Explode(const engine::Collision& i_Collision) {
     const engine::Vector3 center = GetTransform()->Position();
     const engine::Vector3 contact = i_Collision.ContactCount > 0 ? i_Collision.GetContact(0).Point : center;
-    CannonBlast::Explode(center, contact, m_Cols, Scatter);
+    CannonBlast::Explode(center, contact, m_Cols, Scatter, m_DummyEffect);
     m_IsTriggered = true;
     GetGameObject()->SetActive(false);
 }

@@ -34,4 +34,6 @@ protected:
     bool m_IsTriggered = false;
     std::array<engine::Collider*, 30> m_Cols{};
     engine::Ref<CharacterBase> m_DummyCharacter;
+    /// The effect of this ball's last blast.
+    engine::Ref<engine::GameObject> m_DummyEffect;
 };

@@ -8,6 +8,7 @@
 #include "core/ZellFreezeFrame.h"
 #include "core/ZellStaticFunctions.h"
 #include "core/ZellTimeManager.h"
+#include "destruction/ExplodingObjectBase.h"
 #include "destruction/SliceableObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -21,9 +22,17 @@
 using engine::Vector3;
 
 int CannonBlast::Explode(Vector3 i_Center, Vector3 i_ContactPoint, std::span<engine::Collider*> o_Cols,
-                         const BlastScatter& i_Scatter) {
+                         const BlastScatter& i_Scatter, engine::Ref<engine::GameObject>& io_Effect) {
     const GeneralParameter& general = GameConfig::Instance()->GamePlay.GeneralParameters;
+    // The pool would otherwise grow by one effect per blast until the level ends. An effect still playing has been
+    // handed to someone else since (the pools take everything back on a reset), so it is left alone.
+    if (engine::GameObject* previous = io_Effect.Get()) {
+        auto* particles = ZellStaticFunctions::GetComponentNoAlloc<engine::ParticleSystem>(previous);
+        if (!particles || !particles->IsEffectAlive())
+            PoolManager::Instance()->Queue(ePoolType::CannonExplode, previous);
+    }
     engine::GameObject* effect = PoolManager::Instance()->Dequeue(ePoolType::CannonExplode, i_ContactPoint);
+    io_Effect = effect;
     CameraShake::Instance()->PlayCamShake();
 
     if (++s_BlastId <= 0) s_BlastId = 1;
@@ -49,6 +58,9 @@ int CannonBlast::Explode(Vector3 i_Center, Vector3 i_ContactPoint, std::span<eng
     }
     for (int i = 0; i < count; ++i) o_Cols[size_t(i)] = nullptr;
     if (auto* particles = ZellStaticFunctions::GetComponentNoAlloc<engine::ParticleSystem>(effect)) particles->Play();
+    // The ball's shell bursts into fragments when the effect carries them.
+    if (auto* shell = effect ? effect->GetComponentInChildren<QuorvelSDKSlim::ExplodingObjectBase>() : nullptr)
+        shell->Explode(i_ContactPoint);
     return killed;
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -27,9 +28,10 @@ struct BlastScatter {
 class CannonBlast {
 public:
     /// Explodes a ball at `i_Center` with its effect at `i_ContactPoint`; `o_Cols` is the ball's collider buffer
-    /// (at most that many colliders are affected). Returns the number of cars destroyed.
+    /// (at most that many colliders are affected). `io_Effect` is the ball's effect from its last blast: it goes back
+    /// to its pool before the new one is taken, so a ball owns at most one. Returns the number of cars destroyed.
     static int Explode(engine::Vector3 i_Center, engine::Vector3 i_ContactPoint, std::span<engine::Collider*> o_Cols,
-                       const BlastScatter& i_Scatter);
+                       const BlastScatter& i_Scatter, engine::Ref<engine::GameObject>& io_Effect);
     /// The identifier of the last blast (never 0), shared by the cuts it asks for.
     static int LastBlastId() { return s_BlastId; }
     /// Turns the two halves of a cut part into debris that flies apart and is removed after DebrisDestroyTime.

@@ -20,8 +20,9 @@ class BlastTest : public CannonTest {
 protected:
     int Blast(Vector3 i_Center) {
         std::array<engine::Collider*, 30> cols{};
-        return CannonBlast::Explode(i_Center, i_Center, cols, BlastScatter{});
+        return CannonBlast::Explode(i_Center, i_Center, cols, BlastScatter{}, m_Effect);
     }
+    engine::Ref<engine::GameObject> m_Effect;
     /// The halves of cut parts in the scene.
     std::vector<engine::GameObject*> Pieces() {
         std::vector<engine::MeshCollider*> colliders;
