@@ -2,12 +2,13 @@
 // the first mortar aimed next to the player (or at the nearest bot), and a screenshot taken while the ball flies
 // over its marker ("marker") or just after it has come down ("blast"). Not a test: a tool for judging the look of
 // the cannon content.
-//   cannons_shot LEVEL OUT.png marker|blast[close] [seed]
+//   cannons_shot LEVEL OUT.png marker|blast[close]|mortar [seed]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/GameTypes.h"
+#include "camera/FollowCamera.h"
 #include "cannons/CannonBall.h"
 #include "cannons/Canoon.h"
 #include "core/GameManagerBase.h"
@@ -23,7 +24,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: cannons_shot LEVEL OUT.png marker|blast[close] [seed]\n");
+        std::fprintf(stderr, "usage: cannons_shot LEVEL OUT.png marker|blast[close]|mortar [seed]\n");
         return 1;
     }
     const int levelNumber = std::atoi(argv[1]);
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
               "RollerCannonBall": {"Template": "prefabs/cannons/RollerCannonBall.json", "InitialQuantity": 2}}}]})",
                                 "pools");
         engine::GameObject* rig = engine::Instantiate(engine::TemplateRef{"prefabs/CameraRig.json"});
-        if (mode.find("close") != std::string::npos)
+        const bool closeUp = mode.find("close") != std::string::npos;
+        if (closeUp)
             if (engine::GameObject* dolly = rig->FindDescendant("Dolly"))
                 dolly->GetTransform()->SetLocalPosition({0, 0, 13});
         char name[64];
@@ -91,7 +93,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         const float flight = mortar->CurrentTimeOfFlight();
-        if (mode.rfind("marker", 0) == 0) {
+        if (mode == "mortar") {
+            // The camera leaves the player for the mortar, looking at it from the arena's side.
+            if (auto* follow = rig->GetComponent<FollowCamera>()) follow->SetEnabled(false);
+            const engine::Vector3 m = mortar->GetTransform()->Position();
+            rig->GetTransform()->SetPositionAndRotation(m + engine::Vector3(3.0f, 1.5f, -3.0f),
+                                                        engine::Quaternion::Euler(0, -45, 0));
+            if (engine::GameObject* dolly = rig->FindDescendant("Dolly"))
+                dolly->GetTransform()->SetLocalPosition({0, 0, 14});
+            for (int i = 0; i < 12; ++i) scene.Step(1.0f / 60.0f);
+        }
+        if (mode.rfind("marker", 0) == 0 || mode == "mortar") {
             for (float t = 0; t < flight * 0.9f; t += 1.0f / 60.0f) scene.Step(1.0f / 60.0f);
         } else {
             while (ball->GetGameObject()->ActiveSelf() && frame++ < 4000) scene.Step(1.0f / 60.0f);
