@@ -2,7 +2,7 @@
 // the first mortar aimed next to the player (or at the nearest bot), and a screenshot taken while the ball flies
 // over its marker ("marker") or just after it has come down ("blast"). Not a test: a tool for judging the look of
 // the cannon content.
-//   cannons_shot LEVEL OUT.png marker|blast[close]|mortar [seed]
+//   cannons_shot LEVEL OUT.png marker|blast[close]|mortar|roller [seed]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +11,7 @@
 #include "camera/FollowCamera.h"
 #include "cannons/CannonBall.h"
 #include "cannons/Canoon.h"
+#include "core/GameConfig.h"
 #include "core/GameManagerBase.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Template.h"
@@ -24,7 +25,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: cannons_shot LEVEL OUT.png marker|blast[close]|mortar [seed]\n");
+        std::fprintf(stderr, "usage: cannons_shot LEVEL OUT.png marker|blast[close]|mortar|roller [seed]\n");
         return 1;
     }
     const int levelNumber = std::atoi(argv[1]);
@@ -63,6 +64,17 @@ int main(int argc, char** argv) {
         engine::GameObject* level = engine::Instantiate(engine::TemplateRef{name});
         Player* player = level->GetComponentInChildren<Player>();
         Canoon* mortar = level->GetComponentInChildren<Canoon>();
+        if (mode == "roller") {
+            // The first volley of the roller cannons, a second after it was fired.
+            std::vector<Bot*> bots;
+            level->GetComponentsInChildren(bots);
+            GameManagerBase::OnLevelLoaded.Raise();
+            GameManagerBase::OnLevelStarted.Raise();
+            for (Bot* bot : bots) bot->SetEnabled(false);
+            const float wait = GameConfig::Instance()->GamePlay.GeneralParameters.RollerBallTimeBeforeShot + 1.0f;
+            for (float t = 0; t < wait; t += 1.0f / 60.0f) scene.Step(1.0f / 60.0f);
+            return window->SaveScreenshot(argv[2]) ? 0 : 1;
+        }
         if (!player || !mortar) {
             std::fprintf(stderr, "%s has no player or no mortar\n", name);
             return 1;
