@@ -1,9 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "camera/RegisterCameraTypes.h"
-#include "cannons/RegisterCannonsTypes.h"
 #include "core/RegisterCoreTypes.h"
-#include "destruction/RegisterDestructionTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "hud/RegisterHudTypes.h"
 #include "input/RegisterInputTypes.h"
@@ -19,8 +17,6 @@ void RegisterGameTypes() {
     RegisterRemoteTypes();
     RegisterUiTypes();
     RegisterVehiclesTypes();
-    RegisterCannonsTypes();
-    RegisterDestructionTypes();
     RegisterInputTypes();
     RegisterCameraTypes();
     RegisterHudTypes();
