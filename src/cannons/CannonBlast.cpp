@@ -92,6 +92,9 @@ void CannonBlast::SliceParts(Vector3 i_Center, const BlastScatter& i_Scatter) {
 void CannonBlast::ScatterPieces(const engine::SliceResult& i_Result, Vector3 i_CutNormal, Vector3 i_Center,
                                 const BlastScatter& i_Scatter) {
     if (!i_Result.Sliced) return;
+    // The halves take over the removal of the thrown part they were cut from.
+    if (engine::GameObject* original = i_Result.Original.Get())
+        if (SliceDebris* timer = original->GetComponentInParent<SliceDebris>(true)) timer->SetEnabled(false);
     const int debrisLayer = PhysicsLayers::Instance()->Layers.Debris;
     const std::string debrisTag(TagName(eTags::Debris));
     for (int side = 0; side < 2; ++side) {
