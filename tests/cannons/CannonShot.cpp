@@ -93,12 +93,7 @@ int main(int argc, char** argv) {
         scene.Step(1.0f / 60.0f);
         mortar->AimAt(target + engine::Vector3(0.6f, 0, 0), 68.0f);
         int frame = 0;
-        for (; frame < 2000 && !mortar->HasFired(); ++frame) {
-            scene.Step(1.0f / 60.0f);
-            for (Bot* bot : bots)
-                if (bot->IsDead() && getenv("SHOT_DEBUG"))
-                    std::printf("frame %d: %s dead\n", frame, bot->Name().c_str());
-        }
+        for (; frame < 2000 && !mortar->HasFired(); ++frame) scene.Step(1.0f / 60.0f);
         CannonBall* ball = mortar->LastBall();
         if (!ball) {
             std::fprintf(stderr, "the mortar did not fire\n");
