@@ -1,5 +1,7 @@
 #include "vehicles/RegisterVehiclesTypes.h"
 
+#include "cannons/RegisterCannonsTypes.h"
+#include "destruction/RegisterDestructionTypes.h"
 #include "engine/assets/ComponentTypes.h"
 #include "vehicles/AddCharacterToRuntimeSet.h"
 #include "vehicles/Arena.h"
@@ -33,6 +35,10 @@
 #include "vehicles/Zell_MaterialFlicker.h"
 
 void RegisterVehiclesTypes() {
+    // The cars' part bodies may be cut and the levels carry cannons, so every user of the car and level templates
+    // gets those components too.
+    RegisterDestructionTypes();
+    RegisterCannonsTypes();
     static const bool once = [] {
         using QuorvelSDKSlim::eUpdateType;
         using QuorvelSDKSlim::Shop::eItemType;

@@ -1,0 +1,4 @@
+// Makes the cannon components available to templates.
+#pragma once
+
+void RegisterCannonsTypes();

@@ -1,0 +1,157 @@
+#include "engine/slicing/Slicer.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+/// A mesh to cut and where it sits in the cut object's frame.
+struct Source {
+    const MeshFilter* Filter;
+    const MeshRenderer* Renderer;
+    Matrix4x4 ToFrame;
+};
+
+/// The object's meshes and those below it, leaving out branches that are bodies or sliceables of their own.
+void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
+                   std::vector<Source>& o_Sources) {
+    if (i_Object != i_Root && (i_Object->GetComponent<Rigidbody>() || i_Object->GetComponent<Sliceable>())) return;
+    const auto* filter = i_Object->GetComponent<MeshFilter>();
+    const auto* renderer = i_Object->GetComponent<MeshRenderer>();
+    if (filter && renderer && filter->SharedMesh)
+        o_Sources.push_back({filter, renderer, i_WorldToFrame * i_Object->GetTransform()->LocalToWorldMatrix()});
+    for (int i = 0; i < i_Object->ChildCount(); ++i)
+        GatherSources(i_Object->Child(i), i_Root, i_WorldToFrame, o_Sources);
+}
+
+} // namespace
+
+SliceComponentManager::SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane)
+    : Target(i_Target), Plane(i_Plane) {
+    if (!i_Target) return;
+    std::vector<Collider*> colliders;
+    i_Target->GetComponentsInChildren(colliders, true);
+    Colliders.assign(colliders.begin(), colliders.end());
+}
+
+bool Sliceable::IsSlicePending() const { return GetComponent<SlicePending>() != nullptr; }
+
+bool Sliceable::SliceObject(const SlicePlane& i_Plane, SliceCallback i_CallBack) {
+    Scene* scene = GetGameObject()->GetScene();
+    if (!scene) return false;
+    return scene->Module<Slicer>().Request(this, PrepareData(i_Plane), std::move(i_CallBack));
+}
+
+bool Slicer::Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i_CallBack) {
+    GameObject* target = i_Request.Components.Target.Get();
+    if (!target || target->GetComponent<SlicePending>()) return false;
+    target->AddComponent<SlicePending>();
+    m_Pending.push_back({Ref<Sliceable>(i_Owner), std::move(i_Request), std::move(i_CallBack)});
+    if (!m_Scheduled) {
+        m_Scheduled = true;
+        m_Scene.RunAtEndOfFrame([this] { RunPending(); });
+    }
+    return true;
+}
+
+void Slicer::RunPending() {
+    m_Scheduled = false;
+    // Callbacks may ask for further cuts; those wait for the next frame's end.
+    std::vector<Pending> batch;
+    batch.swap(m_Pending);
+    for (Pending& p : batch) {
+        GameObject* target = p.Request.Components.Target.Get();
+        if (!target) continue;
+        if (SlicePending* marker = target->GetComponent<SlicePending>()) m_Scene.DestroyImmediate(marker);
+        const SliceResult result = SliceNow(p.Request);
+        if (Sliceable* owner = p.Owner.Get()) owner->OnSliceFinished(result);
+        if (p.CallBack) p.CallBack(result);
+    }
+}
+
+SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
+    SliceResult result;
+    result.AdditionalData = i_Request.AdditionalData;
+    GameObject* target = i_Request.Components.Target.Get();
+    result.Original = Ref<GameObject>(target);
+    if (!target) return result;
+
+    // The pieces are built in the original's position and orientation at unit scale, so its scale is baked in.
+    const Transform* frame = target->GetTransform();
+    const Matrix4x4 worldToFrame = Matrix4x4::TRS(frame->Position(), frame->Rotation(), Vector3::One()).Inverse();
+    std::vector<Source> sources;
+    GatherSources(target, target, worldToFrame, sources);
+    if (sources.empty()) return result;
+
+    const SlicePlane& world = i_Request.Plane;
+    const Vector3 localNormal = worldToFrame.MultiplyVector(world.Normal);
+    const Vector3 localPoint = worldToFrame.MultiplyPoint3x4(world.Normal * world.Distance);
+    const SlicePlane local = SlicePlane::Through(localPoint, localNormal);
+
+    m_DummyPositive.Clear();
+    m_DummyNegative.Clear();
+    const int count = int(sources.size());
+    bool crossed = false;
+    std::vector<std::shared_ptr<Material>> materials(size_t(count * 2));
+    for (int i = 0; i < count; ++i) {
+        const Source& s = sources[size_t(i)];
+        crossed |=
+            m_Slicer.Cut(*s.Filter->SharedMesh, s.ToFrame, local, m_DummyPositive, m_DummyNegative, i, count + i);
+        materials[size_t(i)] = s.Renderer->GetSharedMaterial();
+        materials[size_t(count + i)] = i_Request.CapMaterial ? i_Request.CapMaterial : materials[size_t(i)];
+    }
+    if (!crossed || m_DummyPositive.IsEmpty() || m_DummyNegative.IsEmpty()) return result;
+
+    // The original body's mass is shared out by volume.
+    Rigidbody* body = target->GetComponent<Rigidbody>();
+    const float mass = body ? body->Mass() : 1.0f;
+    const float vp = std::fabs(MeshVolume(m_DummyPositive.Positions, m_DummyPositive.SubMeshes));
+    const float vn = std::fabs(MeshVolume(m_DummyNegative.Positions, m_DummyNegative.SubMeshes));
+    const float share = vp + vn > 0.0f ? vp / (vp + vn) : 0.5f;
+    Transform* parent = i_Request.Parent ? i_Request.Parent->Get() : target->GetTransform()->Parent();
+    GameObject* positive = BuildPiece(target, parent, m_DummyPositive, materials, mass * share, " (positive)");
+    GameObject* negative = BuildPiece(target, parent, m_DummyNegative, materials, mass * (1.0f - share), " (negative)");
+    target->SetActive(false);
+
+    result.Sliced = true;
+    result.Positive = Ref<GameObject>(positive);
+    result.Negative = Ref<GameObject>(negative);
+    result.VertexCount = int(m_DummyPositive.Positions.size() + m_DummyNegative.Positions.size());
+    return result;
+}
+
+GameObject* Slicer::BuildPiece(GameObject* i_Original, Transform* i_Parent, const MeshPiece& i_Piece,
+                               const std::vector<std::shared_ptr<Material>>& i_Materials, float i_Mass,
+                               const char* i_Suffix) {
+    GameObject* piece = m_Scene.CreateInactiveGameObject(i_Original->Name() + i_Suffix, i_Parent);
+    piece->SetTag(i_Original->Tag());
+    piece->SetLayer(i_Original->Layer());
+    const Transform* from = i_Original->GetTransform();
+    piece->GetTransform()->SetPositionAndRotation(from->Position(), from->Rotation());
+
+    piece->AddComponent<MeshFilter>(i_Piece.ToMesh());
+    auto* renderer = piece->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials(i_Materials);
+    if (const auto* source = i_Original->GetComponent<MeshRenderer>(); source && source->HasPropertyBlock())
+        renderer->SetPropertyBlock(source->PropertyBlock());
+
+    auto* collider = piece->AddComponent<MeshCollider>();
+    collider->SetVertices(i_Piece.Positions);
+    auto* body = piece->AddComponent<Rigidbody>();
+    body->SetMass(i_Mass);
+    if (const auto* source = i_Original->GetComponent<Rigidbody>(); source && !source->IsKinematic()) {
+        body->SetVelocity(source->Velocity());
+        body->SetAngularVelocity(source->AngularVelocity());
+    }
+    piece->SetActive(true);
+    return piece;
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+// The scene side of slicing: a sliceable base class for objects that may be cut, the request and result records,
+// the marker an object carries while its cut is being carried out, and the scene module that carries cuts out at
+// the end of the frame (never inside a physics callback), building two new objects with meshes, colliders and
+// bodies in place of the original, which is deactivated.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/slicing/MeshSlicer.h"
+
+namespace engine {
+
+class Collider;
+class Material;
+
+/// Extra data a caller attaches to a request; handed back with the result.
+struct SliceAdditionalData {
+    virtual ~SliceAdditionalData() = default;
+};
+
+/// What a cut works on: the object, the plane in world space, and the colliders that make up its shape.
+struct SliceComponentManager {
+    Ref<GameObject> Target;
+    SlicePlane Plane;
+    std::vector<Ref<Collider>> Colliders;
+    SliceComponentManager() = default;
+    /// Gathers every collider on the object and below it (inactive ones included).
+    SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane);
+};
+
+struct SliceRequest {
+    SlicePlane Plane;
+    SliceComponentManager Components;
+    std::shared_ptr<SliceAdditionalData> AdditionalData;
+    /// Material of the cut faces; the piece's first material when none.
+    std::shared_ptr<Material> CapMaterial;
+    /// Where the pieces are placed: under this object (empty for the scene root), or beside the original when
+    /// unset.
+    std::optional<Ref<Transform>> Parent;
+};
+
+struct SliceResult {
+    /// False when the plane missed the object's meshes (nothing was changed).
+    bool Sliced = false;
+    Ref<GameObject> Original;
+    /// The pieces on the plane normal's side and on the other side.
+    Ref<GameObject> Positive, Negative;
+    /// Vertices of both pieces together.
+    int VertexCount = 0;
+    std::shared_ptr<SliceAdditionalData> AdditionalData;
+};
+
+using SliceCallback = std::function<void(const SliceResult&)>;
+
+/// Carried by an object from the moment its cut is asked for until the cut has been carried out.
+class SlicePending final : public Component {};
+
+/// Base of the objects that may be cut. Subclasses decide whether to accept a cut (Slice), fill the request
+/// (PrepareData) and react to the result (OnSliceFinished).
+class Sliceable : public Behaviour {
+public:
+    /// The request for a cut along the plane (world space).
+    virtual SliceRequest PrepareData(const SlicePlane& i_Plane) = 0;
+    /// Called when the cut has been carried out, before the caller's callback.
+    virtual void OnSliceFinished(const SliceResult& i_Result) { (void)i_Result; }
+    /// Asks for a cut; `i_SliceId` identifies the blow (0 for none). False when the cut is refused.
+    virtual bool Slice(const SlicePlane& i_Plane, int i_SliceId, SliceCallback i_CallBack) = 0;
+    /// Whether a cut of this object is being carried out.
+    bool IsSlicePending() const;
+
+protected:
+    /// The library's slice operation: marks the object and carries the cut out at the end of the frame. False when
+    /// a cut is already pending.
+    bool SliceObject(const SlicePlane& i_Plane, SliceCallback i_CallBack);
+};
+
+/// Carries out the cuts asked for during a frame, at its end.
+class Slicer final : public SceneModule {
+public:
+    explicit Slicer(Scene& i_Scene) : m_Scene(i_Scene) {}
+    /// Queues a cut of the request's target and marks it pending. False when the target is missing or already
+    /// pending.
+    bool Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i_CallBack);
+    /// Carries out one cut now: both pieces are built (active, where the original was, under the request's parent)
+    /// and the original is deactivated. Used by Request at the end of the frame; tests and tools may call it directly.
+    SliceResult SliceNow(const SliceRequest& i_Request);
+    size_t PendingCount() const { return m_Pending.size(); }
+
+private:
+    struct Pending {
+        Ref<Sliceable> Owner;
+        SliceRequest Request;
+        SliceCallback CallBack;
+    };
+    void RunPending();
+    GameObject* BuildPiece(GameObject* i_Original, Transform* i_Parent, const MeshPiece& i_Piece,
+                           const std::vector<std::shared_ptr<Material>>& i_Materials, float i_Mass,
+                           const char* i_Suffix);
+
+    Scene& m_Scene;
+    std::vector<Pending> m_Pending;
+    bool m_Scheduled = false;
+    MeshSlicer m_Slicer;
+    MeshPiece m_DummyPositive, m_DummyNegative;
+};
+
+} // namespace engine
