@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "cannons/Canoon.h"
 #include "core/GameConfig.h"
 #include "core/GameManagerBase.h"
 #include "core/RegisterCoreTypes.h"
@@ -94,6 +95,10 @@ public:
             ++cars;
         }
         level->GetComponentInChildren<Arena>()->FirstDelay = 1e9f; // the floor stays
+        // The cars' fight alone: the level's mortars stay silent.
+        std::vector<Canoon*> mortars;
+        level->GetComponentsInChildren(mortars);
+        for (Canoon* mortar : mortars) mortar->GetGameObject()->SetActive(false);
         // A car shoved off the edge keeps falling instead of dying, so no frame measured is a death's.
         level->FindDescendant("OutOfBounds")->SetActive(false);
         level->GetComponentsInChildren(m_Cars);

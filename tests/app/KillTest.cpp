@@ -1,0 +1,93 @@
+// The game killed at random moments of play: the progress store always opens again without damage, and the next
+// run starts with at least the coins the counter showed when the process died.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/GameTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The coins of every "coins N" line the autopilot printed, in order.
+std::vector<int> TracedCoins(const std::string& i_Output) {
+    std::vector<int> coins;
+    std::istringstream in(i_Output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("coins ", 0) == 0) coins.push_back(std::atoi(line.c_str() + 6));
+    return coins;
+}
+
+/// Starts the autopilot on the data folder and kills it (SIGKILL) after `i_Lifetime`; its output until then.
+std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, std::chrono::milliseconds i_Lifetime) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string seed = std::to_string(i_Seed), data = i_Data.string();
+        execl(GEARSAW_BINARY, GEARSAW_BINARY, "--headless", "--autoplay", "--levels", "100000", "--trace-coins",
+              "--seed", seed.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + i_Lifetime;
+    char buffer[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) > 0) {
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            output.append(buffer, size_t(n));
+        }
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+    close(out[0]);
+    return output;
+}
+
+TEST(KillTest, KillingTheGameMidPlayNeverDamagesTheStoreNorLosesShownCoins) {
+    gametest::TempFolder data;
+    std::mt19937 random(20261223);
+    int lastShown = 0, highest = 0, played = 0;
+    for (uint32_t round = 1; round <= 8; ++round) {
+        const auto lifetime = std::chrono::milliseconds(250 + random() % 1250);
+        const std::vector<int> coins = TracedCoins(PlayAndKill(data.Path(), round, lifetime));
+        // A kill during start-up, before the first frame, shows nothing; the store must still survive it.
+        if (!coins.empty()) {
+            ++played;
+            EXPECT_GE(coins.front(), lastShown) << "round " << round << " started with fewer coins than were shown";
+            lastShown = coins.back();
+            highest = std::max(highest, lastShown);
+        }
+        for (const auto& entry : fs::directory_iterator(data.Path()))
+            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
+                << "round " << round << ": the store was found damaged and moved aside: " << entry.path();
+    }
+    EXPECT_GE(played, 4) << "most runs got as far as playing";
+    EXPECT_GT(highest, 0) << "the runs earned coins, so the check had something to lose";
+}
+
+} // namespace
