@@ -7,6 +7,7 @@
 
 #include "core/GameConfig.h"
 #include "core/GameManager.h"
+#include "core/PoolManager.h"
 #include "engine/assets/Json.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -143,6 +144,11 @@ void Autopilot::finishLevel(bool i_Won, bool i_TimedOut) {
             if (bot && bot->IsDead()) ++killed;
     m_Current.EnemiesKilled = killed;
     m_Current.ResidentKB = ResidentKilobytes();
+    m_Current.PooledObjects = 0;
+    if (PoolManager* pools = PoolManager::IsInstanceNull() ? nullptr : PoolManager::Instance()) {
+        for (const auto& [type, list] : pools->ActiveObjects) m_Current.PooledObjects += int(list.List.size());
+        for (const auto& [type, list] : pools->AvailableObjects) m_Current.PooledObjects += int(list.List.size());
+    }
     m_Results.push_back(m_Current);
     std::printf("%s\n", Line(m_Current).c_str());
     std::fflush(stdout);
@@ -321,7 +327,8 @@ std::string Autopilot::ReportJson(uint32_t i_Seed) const {
                           {"enemiesKilled", r.EnemiesKilled},
                           {"enemies", r.Enemies},
                           {"timedOut", r.TimedOut},
-                          {"residentKB", r.ResidentKB}});
+                          {"residentKB", r.ResidentKB},
+                          {"pooledObjects", r.PooledObjects}});
     }
     nlohmann::json report{{"seed", i_Seed},
                           {"levelsPlayed", int(m_Results.size())},

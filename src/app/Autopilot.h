@@ -26,6 +26,8 @@ struct AutopilotLevelResult {
     bool TimedOut = false;
     /// Resident memory of the process when the level ended, in kilobytes (0 where the system cannot tell).
     long ResidentKB = 0;
+    /// Objects the pools hold (handed out or parked) when the level ended.
+    int PooledObjects = 0;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and

@@ -60,6 +60,7 @@ TEST(AutopilotTest, ASeedReplaysTheSameLevelsExactly) {
     ASSERT_FALSE(first.is_discarded());
     ASSERT_FALSE(again.is_discarded());
     EXPECT_GT(first["levels"][0]["residentKB"].get<long>(), 0) << "the report carries the memory";
+    EXPECT_GT(first["levels"][0]["pooledObjects"].get<int>(), 0) << "and the pools' size";
     EXPECT_EQ(GameOnly(first), GameOnly(again));
     ASSERT_EQ(first["levels"].size(), 2u);
 }
