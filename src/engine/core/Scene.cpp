@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -175,6 +176,8 @@ void Scene::ReleaseScratchList() { m_ScratchLists[--m_ScratchDepth].clear(); }
 
 void Scene::SetHierarchyActive(GameObject* i_Object, bool i_Active) {
     i_Object->m_ActiveInHierarchy = i_Active;
+    // Moves of its parents while it was inactive did not mark it; it may stand elsewhere now.
+    if (i_Active) i_Object->GetTransform()->SetHasChanged(true);
     for (auto& ch : i_Object->m_Children)
         if (ch->m_ActiveSelf) SetHierarchyActive(ch.get(), i_Active);
 }
@@ -311,10 +314,10 @@ void Scene::RunPendingStarts() {
         m_DummyStartBatch.swap(m_StartQueue);
         m_StartQueue.clear();
         std::sort(m_DummyStartBatch.begin(), m_DummyStartBatch.end(),
-                         [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-                             if (!a || !b) return bool(a) && !b;
-                             return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
-                         });
+                  [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+                      if (!a || !b) return bool(a) && !b;
+                      return EarlierThan(a->m_Order, a->m_Sequence, b->m_Order, b->m_Sequence);
+                  });
         for (auto& ref : m_DummyStartBatch) {
             Behaviour* b = ref.Get();
             if (!b) continue;

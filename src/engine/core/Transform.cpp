@@ -14,7 +14,9 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 void Transform::MarkChanged() {
     m_HasChanged = true;
     GameObject* go = GetGameObject();
-    for (int i = 0; i < go->ChildCount(); ++i) go->Child(i)->GetTransform()->MarkChanged();
+    // Inactive children are skipped (a car carries every unused part variant): activation marks them changed.
+    for (int i = 0; i < go->ChildCount(); ++i)
+        if (GameObject* child = go->Child(i); child->ActiveInHierarchy()) child->GetTransform()->MarkChanged();
 }
 
 void Transform::SetLocalPosition(Vector3 i_Position) {

@@ -69,7 +69,8 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* i_Parent) const;
 
-    /// Set whenever this transform or an ancestor moves; readers (physics) clear it.
+    /// Set whenever this transform or an ancestor moves while it is active, and when it becomes active; readers
+    /// (physics) clear it.
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool i_Changed) { m_HasChanged = i_Changed; }
 
