@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,24 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> g_NextContextSerial{1};
+
+// Keeps the GL driver's libraries loaded until the process ends. The driver is loaded with the first context and
+// unloaded with the last; the leak checker of sanitizer builds runs after that and could not name the driver's
+// frames any more, so the few blocks the driver keeps for the life of the process could not be told from ours.
+void PinGlDriver() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* i_Info, size_t, void*) {
+            const char* name = i_Info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "mesa") ||
+                         std::strstr(name, "libglapi") || std::strstr(name, "libLLVM")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 // Shows the finished frame after everything else has drawn.
 class WindowPresent final : public SceneModule {
@@ -146,6 +167,7 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
     }
     m_Context = context;
     m_ContextSerial = g_NextContextSerial++;
+    PinGlDriver();
     if (epoxy_gl_version() < 33) {
         o_Error = "the OpenGL context is older than 3.3";
         Destroy();
