@@ -29,8 +29,11 @@ std::vector<int> TracedCoins(const std::string& i_Output) {
     return coins;
 }
 
-/// Starts the autopilot on the data folder and kills it (SIGKILL) after `i_Lifetime`; its output until then.
-std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, std::chrono::milliseconds i_Lifetime) {
+/// Starts the autopilot on the data folder and kills it (SIGKILL) `i_Delay` after the moment chosen: its start, or
+/// with `i_AfterEarning` the first change of its coins (so a slow build still gets as far as earning). Its output
+/// until then.
+std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, bool i_AfterEarning,
+                        std::chrono::milliseconds i_Delay) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -46,18 +49,21 @@ std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, std::chrono::mi
         _exit(127);
     }
     close(out[1]);
+    using Clock = std::chrono::steady_clock;
     std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + i_Lifetime;
+    const auto giveUp = Clock::now() + std::chrono::seconds(120);
+    auto deadline = i_AfterEarning ? giveUp : Clock::now() + i_Delay;
     char buffer[4096];
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, int(left.count())) > 0) {
             const ssize_t n = read(out[0], buffer, sizeof buffer);
             if (n <= 0) break;
             output.append(buffer, size_t(n));
+            if (i_AfterEarning && deadline == giveUp && TracedCoins(output).size() >= 2)
+                deadline = std::min(giveUp, Clock::now() + i_Delay);
         }
     }
     kill(child, SIGKILL);
@@ -71,13 +77,17 @@ std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, std::chrono::mi
 TEST(KillTest, KillingTheGameMidPlayNeverDamagesTheStoreNorLosesShownCoins) {
     gametest::TempFolder data;
     std::mt19937 random(20261223);
-    int lastShown = 0, highest = 0, played = 0;
+    int lastShown = 0, highest = 0;
     for (uint32_t round = 1; round <= 8; ++round) {
-        const auto lifetime = std::chrono::milliseconds(250 + random() % 1250);
-        const std::vector<int> coins = TracedCoins(PlayAndKill(data.Path(), round, lifetime));
-        // A kill during start-up, before the first frame, shows nothing; the store must still survive it.
+        // Every third run dies early, during start-up or its first seconds; the others at a random moment after
+        // they first earned coins, mid-level or mid-flight of the coins.
+        const bool afterEarning = round % 3 != 0;
+        const auto delay = std::chrono::milliseconds(afterEarning ? random() % 1200 : 50 + random() % 400);
+        const std::vector<int> coins = TracedCoins(PlayAndKill(data.Path(), round, afterEarning, delay));
+        if (afterEarning) {
+            EXPECT_GE(coins.size(), 2u) << "round " << round << " earned coins before it was killed";
+        }
         if (!coins.empty()) {
-            ++played;
             EXPECT_GE(coins.front(), lastShown) << "round " << round << " started with fewer coins than were shown";
             lastShown = coins.back();
             highest = std::max(highest, lastShown);
@@ -86,7 +96,6 @@ TEST(KillTest, KillingTheGameMidPlayNeverDamagesTheStoreNorLosesShownCoins) {
             EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
                 << "round " << round << ": the store was found damaged and moved aside: " << entry.path();
     }
-    EXPECT_GE(played, 4) << "most runs got as far as playing";
     EXPECT_GT(highest, 0) << "the runs earned coins, so the check had something to lose";
 }
 
