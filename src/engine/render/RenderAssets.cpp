@@ -342,30 +342,30 @@ std::shared_ptr<Mesh> ReadMeshObject(const Json& j, ReadContext& c) {
 
 // ---- Clips and controllers ------------------------------------------------------------------------------------
 
-struct KeySpec {
+struct KeyData {
     float Time = 0;
     Vector3 Value;
-    static void Reflect(FieldList<KeySpec>& f) {
-        f.Custom("Time", [](KeySpec& k, const Json& j, ReadContext& c) {
+    static void Reflect(FieldList<KeyData>& f) {
+        f.Custom("Time", [](KeyData& k, const Json& j, ReadContext& c) {
              ReadValue(j, k.Time, c);
              if (k.Time < 0) c.Fail("a key's time is seconds from the clip's start, 0 or more");
-         }).Field("Value", &KeySpec::Value);
+         }).Field("Value", &KeyData::Value);
     }
 };
 
-struct CurveSpec {
+struct CurveData {
     std::string Path;
     eAnimatedProperty Property = eAnimatedProperty::Position;
     bool HasProperty = false;
-    std::vector<KeySpec> Keys;
-    static void Reflect(FieldList<CurveSpec>& f) {
-        f.Field("Path", &CurveSpec::Path)
+    std::vector<KeyData> Keys;
+    static void Reflect(FieldList<CurveData>& f) {
+        f.Field("Path", &CurveData::Path)
             .Custom("Property",
-                    [](CurveSpec& o, const Json& j, ReadContext& c) {
+                    [](CurveData& o, const Json& j, ReadContext& c) {
                         ReadValue(j, o.Property, c);
                         o.HasProperty = true;
                     })
-            .Field("Keys", &CurveSpec::Keys);
+            .Field("Keys", &CurveData::Keys);
     }
 };
 
@@ -379,21 +379,21 @@ std::shared_ptr<AnimationClip> ReadClipObject(const Json& j, ReadContext& c, con
         f.Field("Name", &AnimationClip::Name)
             .Field("WrapMode", &AnimationClip::WrapMode)
             .Custom("Curves", [](AnimationClip& o, const Json& list, ReadContext& ctx) {
-                std::vector<CurveSpec> curves;
+                std::vector<CurveData> curves;
                 ReadValue(list, curves, ctx);
                 o.Curves.clear();
                 for (size_t i = 0; i < curves.size(); ++i) {
                     ReadContext::Scope s(ctx, i);
-                    const CurveSpec& spec = curves[i];
-                    if (!spec.HasProperty) ctx.Fail("a curve needs a \"Property\" (Position, Rotation or Scale)");
-                    if (spec.Keys.empty()) ctx.Fail("a curve needs at least one key in \"Keys\"");
-                    for (const KeySpec& k : spec.Keys) {
-                        if (spec.Property == eAnimatedProperty::Position)
-                            o.AddPositionKey(spec.Path, k.Time, k.Value);
-                        else if (spec.Property == eAnimatedProperty::Rotation)
-                            o.AddRotationKey(spec.Path, k.Time, Quaternion::Euler(k.Value));
+                    const CurveData& curve = curves[i];
+                    if (!curve.HasProperty) ctx.Fail("a curve needs a \"Property\" (Position, Rotation or Scale)");
+                    if (curve.Keys.empty()) ctx.Fail("a curve needs at least one key in \"Keys\"");
+                    for (const KeyData& k : curve.Keys) {
+                        if (curve.Property == eAnimatedProperty::Position)
+                            o.AddPositionKey(curve.Path, k.Time, k.Value);
+                        else if (curve.Property == eAnimatedProperty::Rotation)
+                            o.AddRotationKey(curve.Path, k.Time, Quaternion::Euler(k.Value));
                         else
-                            o.AddScaleKey(spec.Path, k.Time, k.Value);
+                            o.AddScaleKey(curve.Path, k.Time, k.Value);
                     }
                 }
             });

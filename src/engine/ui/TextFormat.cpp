@@ -171,12 +171,12 @@ void AppendStandard(std::string& o, const FormatArg& v, char letter, int precisi
 // ---- Custom formats -------------------------------------------------------------------------------------------
 
 /// Picks the section for the value: "positive;negative;zero" (the sign is then written by the section).
-std::string_view Section(std::string_view i_Spec, int i_Which) {
+std::string_view Section(std::string_view i_Pattern, int i_Which) {
     size_t start = 0;
     int index = 0;
     char quote = 0;
-    for (size_t i = 0; i <= i_Spec.size(); ++i) {
-        const char c = i < i_Spec.size() ? i_Spec[i] : ';';
+    for (size_t i = 0; i <= i_Pattern.size(); ++i) {
+        const char c = i < i_Pattern.size() ? i_Pattern[i] : ';';
         if (quote) {
             if (c == quote) quote = 0;
             continue;
@@ -187,7 +187,7 @@ std::string_view Section(std::string_view i_Spec, int i_Which) {
         }
         if (c == '\'' || c == '"') quote = c;
         if (c == ';') {
-            if (index == i_Which) return i_Spec.substr(start, i - start);
+            if (index == i_Which) return i_Pattern.substr(start, i - start);
             ++index;
             start = i + 1;
         }
@@ -195,24 +195,24 @@ std::string_view Section(std::string_view i_Spec, int i_Which) {
     return {};
 }
 
-void AppendCustom(std::string& o, const FormatArg& v, std::string_view i_Spec) {
+void AppendCustom(std::string& o, const FormatArg& v, std::string_view i_Pattern) {
     const bool isInt = v.Kind == FormatArg::eKind::Integer;
     double number = isInt ? double(v.Integer) : v.Number;
     const bool negative = isInt ? v.Integer < 0 : number < 0;
-    std::string_view spec = Section(i_Spec, 0);
+    std::string_view pattern = Section(i_Pattern, 0);
     bool signBySection = false;
-    if (negative && !Section(i_Spec, 1).empty()) spec = Section(i_Spec, 1), signBySection = true;
+    if (negative && !Section(i_Pattern, 1).empty()) pattern = Section(i_Pattern, 1), signBySection = true;
 
     // What the section asks for.
     int minInt = 0, minFrac = 0, maxFrac = 0;
     bool seenPoint = false, group = false, percent = false, seenDigit = false;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        const char c = spec[i];
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
         if (c == '\\') {
             ++i;
         } else if (c == '\'' || c == '"') {
-            const size_t end = spec.find(c, i + 1);
-            i = end == std::string_view::npos ? spec.size() : end;
+            const size_t end = pattern.find(c, i + 1);
+            i = end == std::string_view::npos ? pattern.size() : end;
         } else if (c == '0' || c == '#') {
             seenDigit = true;
             if (seenPoint) {
@@ -243,14 +243,14 @@ void AppendCustom(std::string& o, const FormatArg& v, std::string_view i_Spec) {
 
     // Literals keep their places; the number is written at the first digit placeholder or point.
     bool written = false;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        const char c = spec[i];
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
         if (c == '\\') {
-            if (i + 1 < spec.size()) o.push_back(spec[++i]);
+            if (i + 1 < pattern.size()) o.push_back(pattern[++i]);
         } else if (c == '\'' || c == '"') {
-            const size_t end = spec.find(c, i + 1);
-            o.append(spec.substr(i + 1, (end == std::string_view::npos ? spec.size() : end) - i - 1));
-            i = end == std::string_view::npos ? spec.size() : end;
+            const size_t end = pattern.find(c, i + 1);
+            o.append(pattern.substr(i + 1, (end == std::string_view::npos ? pattern.size() : end) - i - 1));
+            i = end == std::string_view::npos ? pattern.size() : end;
         } else if (c == '0' || c == '#' || c == '.' || (c == ',' && seenDigit)) {
             if (written) continue;
             written = true;
@@ -297,19 +297,19 @@ bool NumberCulture::FromName(std::string_view i_Name, NumberCulture& o) {
     return false;
 }
 
-void FormatValueTo(std::string& o_Out, const FormatArg& i_Value, std::string_view i_Spec) {
+void FormatValueTo(std::string& o_Out, const FormatArg& i_Value, std::string_view i_Pattern) {
     if (i_Value.Kind == FormatArg::eKind::String) {
         o_Out += i_Value.String;
         return;
     }
     char letter = 0;
     int precision = -1;
-    if (i_Spec.empty())
+    if (i_Pattern.empty())
         AppendStandard(o_Out, i_Value, 'G', -1);
-    else if (ParseStandard(i_Spec, letter, precision))
+    else if (ParseStandard(i_Pattern, letter, precision))
         AppendStandard(o_Out, i_Value, letter, precision);
     else
-        AppendCustom(o_Out, i_Value, i_Spec);
+        AppendCustom(o_Out, i_Value, i_Pattern);
 }
 
 void FormatCompositeTo(std::string& o, std::string_view f, const FormatArg* i_Args, size_t i_Count) {
@@ -345,10 +345,10 @@ void FormatCompositeTo(std::string& o, std::string_view f, const FormatArg* i_Ar
             while (ok && k < item.size() && std::isdigit(uint8_t(item[k]))) align = align * 10 + (item[k++] - '0');
             if (neg) align = -align;
         }
-        std::string_view spec;
+        std::string_view pattern;
         if (ok && k < item.size()) {
             ok = item[k] == ':';
-            spec = item.substr(k + 1);
+            pattern = item.substr(k + 1);
         }
         if (!ok || index >= i_Count) {
             // Not a placeholder this text can fill: keep it as written.
@@ -358,7 +358,7 @@ void FormatCompositeTo(std::string& o, std::string_view f, const FormatArg* i_Ar
             continue;
         }
         const size_t before = o.size();
-        FormatValueTo(o, i_Args[index], spec);
+        FormatValueTo(o, i_Args[index], pattern);
         const int width = Utf8Length(std::string_view(o).substr(before));
         if (std::abs(align) > width) {
             const size_t pad = size_t(std::abs(align) - width);

@@ -68,7 +68,7 @@ void DescribeCanvasScaler(FieldList<CanvasScaler>& f) {
 // ---- RectTransform: read whole, then applied in one order (anchors, pivot, size, position, offsets), so the
 // outcome never depends on the order keys are written in.
 
-struct RectSpec {
+struct RectLayout {
     enum : unsigned {
         kAnchorMin = 1,
         kAnchorMax = 2,
@@ -82,23 +82,23 @@ struct RectSpec {
     unsigned Given = 0;
 };
 
-template <unsigned Flag> auto RectField(Vector2 RectSpec::*i_Member) {
-    return [i_Member](RectSpec& o, const Json& j, ReadContext& c) {
+template <unsigned Flag> auto RectField(Vector2 RectLayout::*i_Member) {
+    return [i_Member](RectLayout& o, const Json& j, ReadContext& c) {
         ReadValue(j, o.*i_Member, c);
         o.Given |= Flag;
     };
 }
 
-const FieldList<RectSpec>& RectFields() {
-    static const FieldList<RectSpec> fields = [] {
-        FieldList<RectSpec> f;
-        f.Custom("AnchorMin", RectField<RectSpec::kAnchorMin>(&RectSpec::AnchorMin))
-            .Custom("AnchorMax", RectField<RectSpec::kAnchorMax>(&RectSpec::AnchorMax))
-            .Custom("Pivot", RectField<RectSpec::kPivot>(&RectSpec::Pivot))
-            .Custom("AnchoredPosition", RectField<RectSpec::kAnchoredPosition>(&RectSpec::AnchoredPosition))
-            .Custom("SizeDelta", RectField<RectSpec::kSizeDelta>(&RectSpec::SizeDelta))
-            .Custom("OffsetMin", RectField<RectSpec::kOffsetMin>(&RectSpec::OffsetMin))
-            .Custom("OffsetMax", RectField<RectSpec::kOffsetMax>(&RectSpec::OffsetMax));
+const FieldList<RectLayout>& RectFields() {
+    static const FieldList<RectLayout> fields = [] {
+        FieldList<RectLayout> f;
+        f.Custom("AnchorMin", RectField<RectLayout::kAnchorMin>(&RectLayout::AnchorMin))
+            .Custom("AnchorMax", RectField<RectLayout::kAnchorMax>(&RectLayout::AnchorMax))
+            .Custom("Pivot", RectField<RectLayout::kPivot>(&RectLayout::Pivot))
+            .Custom("AnchoredPosition", RectField<RectLayout::kAnchoredPosition>(&RectLayout::AnchoredPosition))
+            .Custom("SizeDelta", RectField<RectLayout::kSizeDelta>(&RectLayout::SizeDelta))
+            .Custom("OffsetMin", RectField<RectLayout::kOffsetMin>(&RectLayout::OffsetMin))
+            .Custom("OffsetMax", RectField<RectLayout::kOffsetMax>(&RectLayout::OffsetMax));
         return f;
     }();
     return fields;
@@ -107,26 +107,26 @@ const FieldList<RectSpec>& RectFields() {
 void ReadRectTransform(Component* i_Component, const Json& j, ReadContext& c) {
     auto& rt = *static_cast<RectTransform*>(i_Component);
     static const char* const skip[] = {"type", nullptr};
-    RectSpec s;
+    RectLayout s;
     RectFields().Read(s, j, c, skip);
-    const bool offsets = s.Given & (RectSpec::kOffsetMin | RectSpec::kOffsetMax);
-    if (offsets && (s.Given & (RectSpec::kAnchoredPosition | RectSpec::kSizeDelta))) {
-        ReadContext::Scope key(c, s.Given & RectSpec::kOffsetMin ? "OffsetMin" : "OffsetMax");
+    const bool offsets = s.Given & (RectLayout::kOffsetMin | RectLayout::kOffsetMax);
+    if (offsets && (s.Given & (RectLayout::kAnchoredPosition | RectLayout::kSizeDelta))) {
+        ReadContext::Scope key(c, s.Given & RectLayout::kOffsetMin ? "OffsetMin" : "OffsetMax");
         c.Fail("offsets place the corners themselves: give OffsetMin and OffsetMax, or AnchoredPosition and "
                "SizeDelta, not both");
     }
-    const Vector2 min = s.Given & RectSpec::kAnchorMin ? s.AnchorMin : rt.AnchorMin();
-    const Vector2 max = s.Given & RectSpec::kAnchorMax ? s.AnchorMax : rt.AnchorMax();
+    const Vector2 min = s.Given & RectLayout::kAnchorMin ? s.AnchorMin : rt.AnchorMin();
+    const Vector2 max = s.Given & RectLayout::kAnchorMax ? s.AnchorMax : rt.AnchorMax();
     if (min.x > max.x || min.y > max.y) {
-        ReadContext::Scope key(c, s.Given & RectSpec::kAnchorMax ? "AnchorMax" : "AnchorMin");
+        ReadContext::Scope key(c, s.Given & RectLayout::kAnchorMax ? "AnchorMax" : "AnchorMin");
         c.Fail("AnchorMax must not lie left of or below AnchorMin");
     }
-    if (s.Given & (RectSpec::kAnchorMin | RectSpec::kAnchorMax)) rt.SetAnchors(min, max);
-    if (s.Given & RectSpec::kPivot) rt.SetPivot(s.Pivot);
-    if (s.Given & RectSpec::kSizeDelta) rt.SetSizeDelta(s.SizeDelta);
-    if (s.Given & RectSpec::kAnchoredPosition) rt.SetAnchoredPosition(s.AnchoredPosition);
-    if (s.Given & RectSpec::kOffsetMin) rt.SetOffsetMin(s.OffsetMin);
-    if (s.Given & RectSpec::kOffsetMax) rt.SetOffsetMax(s.OffsetMax);
+    if (s.Given & (RectLayout::kAnchorMin | RectLayout::kAnchorMax)) rt.SetAnchors(min, max);
+    if (s.Given & RectLayout::kPivot) rt.SetPivot(s.Pivot);
+    if (s.Given & RectLayout::kSizeDelta) rt.SetSizeDelta(s.SizeDelta);
+    if (s.Given & RectLayout::kAnchoredPosition) rt.SetAnchoredPosition(s.AnchoredPosition);
+    if (s.Given & RectLayout::kOffsetMin) rt.SetOffsetMin(s.OffsetMin);
+    if (s.Given & RectLayout::kOffsetMax) rt.SetOffsetMax(s.OffsetMax);
 }
 
 void RegisterRectTransform() {
