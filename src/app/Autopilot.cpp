@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "app/UiActions.h"
 #include "core/GameConfig.h"
 #include "core/GameManager.h"
 #include "core/PoolManager.h"
@@ -16,9 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "input/InputManager.h"
 #include "storage/StorageManager.h"
 #include "vehicles/Bot.h"
@@ -73,14 +72,9 @@ engine::Vector2 FingerRest() {
 bool TapPoint(engine::Scene& i_Scene, const char* i_Name, engine::Vector2& o_Point) {
     engine::GameObject* target = i_Scene.Find(i_Name);
     if (!target) return false;
-    auto* rect = target->GetComponent<engine::RectTransform>();
     auto* button = target->GetComponent<engine::Button>();
-    if (!rect || (button && !button->IsInteractable())) return false;
-    i_Scene.Module<engine::CanvasRenderer>().UpdateLayouts();
-    engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    o_Point = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    return true;
+    if (button && !button->IsInteractable()) return false;
+    return UiObjectCentre(i_Scene, i_Name, o_Point);
 }
 
 } // namespace

@@ -32,15 +32,21 @@ void UiActions::Run(engine::Scene& i_Scene, int i_Frame) const {
     const size_t index = size_t(since / kTapSpacing - 1);
     if (index >= Taps.size()) return;
     const std::string& name = Taps[index];
-    engine::GameObject* target = i_Scene.Find(name);
-    engine::RectTransform* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) {
+    engine::Vector2 point;
+    if (!UiObjectCentre(i_Scene, name, point)) {
         std::fprintf(stderr, "gearsaw: --tap %s: no active UI object of that name\n", name.c_str());
         return;
     }
+    i_Scene.Module<engine::EventSystem>().Tap(point);
+}
+
+bool UiObjectCentre(engine::Scene& i_Scene, const std::string& i_Name, engine::Vector2& o_Point) {
+    engine::GameObject* target = i_Scene.Find(i_Name);
+    engine::RectTransform* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
     i_Scene.Module<engine::CanvasRenderer>().UpdateLayouts();
     engine::Vector3 corners[4];
     rect->GetWorldCorners(corners);
-    i_Scene.Module<engine::EventSystem>().Tap(
-        {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+    o_Point = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    return true;
 }

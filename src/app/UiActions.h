@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Scene;
 }
+
+/// The middle of the named UI object on screen, where a finger would tap it (layouts brought up to date first);
+/// false when the scene has no such object with a rect.
+bool UiObjectCentre(engine::Scene& i_Scene, const std::string& i_Name, engine::Vector2& o_Point);
 
 struct UiActions {
     /// Screen keys to open ("Screen_GDPR", ...), all at the settle frame.

@@ -95,16 +95,20 @@ void CharacterBase::SetCarPartState(CarPartType i_Type) {
         m_IsBackPartActive = false;
         break;
     case CarPartType::Front:
-        m_IsFrontPartActive = false;
-        // The weapon goes with the front part.
-        if (PartsManager* parts = m_PartsManager.Get())
-            if (WeaponPicker* weapons = parts->GetWeaponPicker()) weapons->GetGameObject()->SetActive(false);
-        m_HasBeenDamaged = true;
+        LoseFrontPart();
         break;
     case CarPartType::Center:
         return;
     }
     SetCapsuleSize();
+}
+
+void CharacterBase::LoseFrontPart() {
+    m_IsFrontPartActive = false;
+    // The weapon goes with the front part.
+    if (PartsManager* parts = m_PartsManager.Get())
+        if (WeaponPicker* weapons = parts->GetWeaponPicker()) weapons->GetGameObject()->SetActive(false);
+    m_HasBeenDamaged = true;
 }
 
 void CharacterBase::SetCapsuleSize() {
@@ -117,7 +121,12 @@ void CharacterBase::SetCapsuleSize() {
 }
 
 void CharacterBase::SelfSuicide() {
-    if (m_HasSelfKilled || (m_IsFrontPartActive && m_IsBackPartActive)) return;
+    if (m_IsFrontPartActive && m_IsBackPartActive) return;
+    CountDownSelfDestruct();
+}
+
+void CharacterBase::CountDownSelfDestruct() {
+    if (m_HasSelfKilled) return;
     m_SelfSuicideTimer += engine::Time::DeltaTime();
     if (m_SelfSuicideTimer >= General().TimeBeforeSelfDealth) {
         CharacterDeath();

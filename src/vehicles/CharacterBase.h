@@ -111,6 +111,11 @@ protected:
     virtual void PlayWheelPartilce();
     /// A car missing a part dies after TimeBeforeSelfDealth seconds out of combat.
     virtual void SelfSuicide();
+    /// One frame of the self-destruct count-down of a car out of the fight: dies once it reaches
+    /// TimeBeforeSelfDealth, only once.
+    void CountDownSelfDestruct();
+    /// The front part is gone and the weapon with it.
+    void LoseFrontPart();
 
     /// The sphere cast down that sets m_IsGrounded; skipped once the car is dead.
     void raycaster();

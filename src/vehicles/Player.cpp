@@ -11,7 +11,6 @@
 #include "input/InputManager.h"
 #include "vehicles/Bot.h"
 #include "vehicles/PartsManager.h"
-#include "vehicles/WeaponPicker.h"
 
 using engine::Vector3;
 
@@ -130,10 +129,7 @@ void Player::SetCarPartState(CarPartType i_Type) {
         m_IsBackPartActive = false;
         break;
     case CarPartType::Front:
-        m_IsFrontPartActive = false;
-        if (PartsManager* parts = m_PartsManager.Get())
-            if (WeaponPicker* weapons = parts->GetWeaponPicker()) weapons->GetGameObject()->SetActive(false);
-        m_HasBeenDamaged = true;
+        LoseFrontPart();
         break;
     case CarPartType::Center:
         return;
@@ -147,12 +143,7 @@ void Player::SetCapsuleSize() { CharacterBase::SetCapsuleSize(); }
 
 void Player::SelfSuicide() {
     // Only the front part carries the weapon; without it the car is out of the fight.
-    if (m_IsFrontPartActive || m_HasSelfKilled) return;
-    m_SelfSuicideTimer += engine::Time::DeltaTime();
-    if (m_SelfSuicideTimer >= GameConfig::Instance()->GamePlay.GeneralParameters.TimeBeforeSelfDealth) {
-        CharacterDeath();
-        m_HasSelfKilled = true;
-    }
+    if (!m_IsFrontPartActive) CountDownSelfDestruct();
 }
 
 void Player::CharacterDeathCaller() {
