@@ -20,6 +20,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
 #include "storage/ProgressStore.h"
+#include "storage/StorageManagerBase.h"
 
 namespace {
 
@@ -51,9 +52,6 @@ bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
 }
 
 constexpr const char* kLogFileName = "gearsaw.log";
-
-/// The stored level a run starts at.
-constexpr const char* kReachedLevelKey = "HighScoreLevel";
 
 /// Closes the progress store when a run ends, before its data folder may go, so the next run in the same process
 /// opens the store of its own data folder.
@@ -101,7 +99,8 @@ int RunGame(const AppOptions& i_Options) {
         BuildDemoScene(scene);
     } else {
         RegisterGameTypes();
-        if (i_Options.StartLevel > 0) ProgressStore::Get().SetInt(kReachedLevelKey, i_Options.StartLevel);
+        if (i_Options.StartLevel > 0)
+            ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
         engine::LoadScene(scene, i_Options.Scene);
     }
 

@@ -40,6 +40,8 @@ public:
     void SetTotalGameWins(int i_Value);
     int HighScore() const;
     void SetHighScore(int i_Value);
+    /// The store key of HighScoreLevel, for tools that set the starting level before any manager exists.
+    static constexpr const char* kHighScoreLevelKey = "HighScoreLevel";
     /// The highest level number reached (DefaultStartlevel when none is stored); each run starts there.
     int HighScoreLevel() const;
     void SetHighScoreLevel(int i_Value);
