@@ -8,8 +8,8 @@
 
 #include "app/Autopilot.h"
 #include "app/GameTypes.h"
-#include "core/GameConfig.h"
-#include "core/GameSettings.h"
+#include "config/GameConfig.h"
+#include "config/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"

@@ -15,10 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "app/RegisterCoreTypes.h"
+#include "app/RegisterStorageTypes.h"
+#include "app/RegisterVehiclesTypes.h"
 #include "cannons/Canoon.h"
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
-#include "core/RegisterCoreTypes.h"
+#include "config/GameConfig.h"
 #include "core/TargetRuntimeSet.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -28,12 +29,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataDir.h"
 #include "engine/ui/UiTypes.h"
+#include "game/GameManagerBase.h"
 #include "storage/ProgressStore.h"
-#include "storage/RegisterStorageTypes.h"
 #include "vehicles/Arena.h"
 #include "vehicles/Bot.h"
 #include "vehicles/PhysicsLayers.h"
-#include "vehicles/RegisterVehiclesTypes.h"
 
 namespace {
 

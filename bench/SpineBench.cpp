@@ -7,15 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
-#include "core/PoolManager.h"
-#include "core/RegisterCoreTypes.h"
+#include "app/RegisterCoreTypes.h"
+#include "app/RegisterRemoteTypes.h"
+#include "app/RegisterStorageTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
-#include "remote/RegisterRemoteTypes.h"
+#include "game/PoolManager.h"
 #include "storage/ProgressStore.h"
-#include "storage/RegisterStorageTypes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/GameConfig.h"
-#include "core/GameSettings.h"
+#include "config/GameConfig.h"
+#include "config/GameSettings.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/Log.h"
 

@@ -2,8 +2,8 @@
 
 #include "ads/AdsManager.h"
 #include "ads/MainThreadDispatcherBehaviour.h"
-#include "core/AdsMediationVariablesEditor.h"
-#include "core/GameConfig.h"
+#include "config/AdsMediationVariablesEditor.h"
+#include "config/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

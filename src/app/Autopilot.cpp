@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include "app/UiActions.h"
-#include "core/GameConfig.h"
-#include "core/GameManager.h"
-#include "core/PoolManager.h"
+#include "config/GameConfig.h"
 #include "engine/assets/Json.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,6 +16,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameManager.h"
+#include "game/PoolManager.h"
 #include "input/InputManager.h"
 #include "storage/StorageManager.h"
 #include "vehicles/Bot.h"

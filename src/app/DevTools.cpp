@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/GameManager.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
+#include "game/GameManager.h"
 
 namespace {
 constexpr const char* kOverlayTemplate = "ui/DevOverlay.json";

@@ -1,16 +1,22 @@
 #include "app/GameTypes.h"
 
-#include "ads/RegisterAdsTypes.h"
-#include "camera/RegisterCameraTypes.h"
-#include "core/RegisterCoreTypes.h"
-#include "currency/RegisterCurrencyTypes.h"
+#include "app/RegisterAdsTypes.h"
+#include "app/RegisterCameraTypes.h"
+#include "app/RegisterCannonsTypes.h"
+#include "app/RegisterCollectablesTypes.h"
+#include "app/RegisterCoreTypes.h"
+#include "app/RegisterDestructionTypes.h"
+#include "app/RegisterHudTypes.h"
+#include "app/RegisterInputTypes.h"
+#include "app/RegisterRemoteTypes.h"
+#include "app/RegisterStorageTypes.h"
+#include "app/RegisterUiTypes.h"
+#include "app/RegisterVehiclesTypes.h"
+#include "camera/ImpactEffects.h"
+#include "collectables/CollectableManager.h"
 #include "engine/ui/UiTypes.h"
-#include "hud/RegisterHudTypes.h"
-#include "input/RegisterInputTypes.h"
-#include "remote/RegisterRemoteTypes.h"
-#include "storage/RegisterStorageTypes.h"
-#include "ui/RegisterUiTypes.h"
-#include "vehicles/RegisterVehiclesTypes.h"
+#include "feedback/CombatHaptics.h"
+#include "hud/HUDManager.h"
 
 void RegisterGameTypes() {
     engine::RegisterEngineComponents();
@@ -19,9 +25,20 @@ void RegisterGameTypes() {
     RegisterRemoteTypes();
     RegisterUiTypes();
     RegisterVehiclesTypes();
+    // The cars' part bodies may be cut and the levels carry cannons.
+    RegisterDestructionTypes();
+    RegisterCannonsTypes();
     RegisterInputTypes();
     RegisterCameraTypes();
     RegisterHudTypes();
-    RegisterCurrencyTypes();
+    RegisterCollectablesTypes();
     RegisterAdsTypes();
+    ConnectPresentation();
+}
+
+void ConnectPresentation() {
+    ImpactEffects::Listen();
+    CombatHaptics::Listen();
+    ListenToCoinsEarned();
+    HUDManager::ListenToLevels();
 }

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/GameManager.h"
-#include "core/IMenuManager.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "game/IMenuManager.h"
 
 int UiActions::LastFrame() const {
     if (OpenScreens.empty() && Taps.empty() && EndLevel.empty()) return 0;

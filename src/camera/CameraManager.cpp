@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "camera/FollowCamera.h"
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/GameManager.h"
 #include "input/InputManager.h"
 
 namespace {

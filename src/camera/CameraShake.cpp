@@ -1,8 +1,8 @@
 #include "camera/CameraShake.h"
 
 #include "camera/CameraImpulses.h"
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
 
 void CameraShake::PlayCamShake() {
     PlayCamShake(GameConfig::Instance()->GamePlay.GeneralParameters.CameraShakeIntensity);

@@ -1,7 +1,7 @@
 // One kind of noise shake for ShakeTransform: what it moves, how strongly and quickly, for how long, and how its
 // strength rises and falls over its life.
 #pragma once
-#include "camera/FloatCurve.h"
+#include "core/FloatCurve.h"
 #include "core/ReflectFwd.h"
 
 class ShakeTransformEventData {

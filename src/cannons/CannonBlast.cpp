@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "camera/CameraShake.h"
-#include "core/GameConfig.h"
-#include "core/PoolManager.h"
-#include "core/ZellFreezeFrame.h"
+#include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "core/ZellStaticFunctions.h"
-#include "core/ZellTimeManager.h"
 #include "destruction/ExplodingObjectBase.h"
 #include "destruction/SliceableObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "game/PoolManager.h"
 #include "vehicles/CharacterBase.h"
 #include "vehicles/PhysicsLayers.h"
 #include "vehicles/SliceDebris.h"
@@ -33,7 +31,7 @@ int CannonBlast::Explode(Vector3 i_Center, Vector3 i_ContactPoint, std::span<eng
     }
     engine::GameObject* effect = PoolManager::Instance()->Dequeue(ePoolType::CannonExplode, i_ContactPoint);
     io_Effect = effect;
-    CameraShake::Instance()->PlayCamShake();
+    ImpactEvent::Trigger(eImpactKind::Blast);
 
     if (++s_BlastId <= 0) s_BlastId = 1;
     const uint32_t mask = 1u << (unsigned(general.ExplosionMask) % 32u);
@@ -45,11 +43,7 @@ int CannonBlast::Explode(Vector3 i_Center, Vector3 i_ContactPoint, std::span<eng
         if (!hit || !(hit->CompareTag(TagName(eTags::Player)) || hit->CompareTag(TagName(eTags::EnemyBP)))) continue;
         CharacterBase* car = hit->GetComponent<CharacterBase>();
         if (!car) continue;
-        if (car->IsPlayer()) {
-            ZellFreezeFrame::Instance()->FreezeFrame();
-            CameraShake::Instance()->PlayCamShake();
-            ZellTimeManager::Instance()->SlowWithDuration();
-        }
+        if (car->IsPlayer()) ImpactEvent::Trigger(eImpactKind::Kill);
         m_DummySliceables.clear();
         hit->GetComponentsInChildren(m_DummySliceables, false);
         car->CharacterDeath();

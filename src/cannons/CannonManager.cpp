@@ -1,11 +1,11 @@
 #include "cannons/CannonManager.h"
 
 #include "cannons/RollerCannon.h"
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
+#include "game/GameManagerBase.h"
 
 void CannonManager::OnEnable() { GameManagerBase::OnLevelStarted.Subscribe(this, &CannonManager::onLevelStarted); }
 

@@ -1,10 +1,8 @@
 #include "cannons/Canoon.h"
 
 #include "cannons/CannonBall.h"
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
-#include "core/PoolManager.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/core/Random.h"
 #include "engine/core/SetRefs.h"
@@ -13,6 +11,8 @@
 #include "engine/render/Animation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
+#include "game/GameManagerBase.h"
+#include "game/PoolManager.h"
 #include "vehicles/eTags.h"
 
 using engine::Quaternion;

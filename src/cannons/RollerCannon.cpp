@@ -3,12 +3,12 @@
 #include "cannons/CannonManager.h"
 #include "cannons/CanoonBall2.h"
 #include "core/ConfigFields.h"
-#include "core/PoolManager.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/PoolManager.h"
 
 engine::Transform* RollerCannon::FirePoint() const { return m_FirePoint ? m_FirePoint->GetTransform() : nullptr; }
 

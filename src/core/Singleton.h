@@ -1,4 +1,14 @@
 // Scene singletons: one live instance per manager type, found in the scene or created on demand by Instance().
+//
+// How game code reaches a service, everywhere the same way: through the service class's own accessor.
+// - `T::Instance()` for a manager the game always has: the live one, found in the scene or created on demand.
+// - `T::Existing()` for an optional one (ads, analytics): the live one, or null when the scene has none; the caller
+//   skips its call then.
+// - A folder that must call a service of a folder above it (the level flow opening a screen, the settings closing
+//   the HUD) declares what it needs as an interface in its own folder, `ServiceSlot<I>` (core/ServiceSlot.h); the
+//   service registers itself there when it wakes, and callers use `I::Current()`, null while none is registered.
+// The `Managers` registry holds references to the core services for the scene's authoring and the developer tools;
+// gameplay code does not look services up through it.
 #pragma once
 #include <string>
 #include <typeinfo>
@@ -24,6 +34,16 @@ public:
         T* created = go->template AddComponent<T>(); // its wake runs now and stores it
         if (!s_Instance) s_Instance = created;
         return static_cast<T*>(s_Instance.Get());
+    }
+    /// The live instance without creating one: the stored one, else the first active one in the scene; null when
+    /// the scene has none (or there is no scene).
+    static T* Existing() {
+        if (Singleton* live = s_Instance.Get()) return static_cast<T*>(live);
+        engine::Scene* scene = engine::Scene::Current();
+        if (!scene) return nullptr;
+        T* found = scene->FindObjectOfType<T>();
+        if (found) s_Instance = found;
+        return found;
     }
     /// True when no live instance is stored; neither searches nor creates.
     static bool IsInstanceNull() { return !s_Instance; }

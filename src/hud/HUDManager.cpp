@@ -1,10 +1,13 @@
 #include "hud/HUDManager.h"
 
+#include "vehicles/Bot.h"
+#include "vehicles/Level.h"
+
 #include <string>
 
+#include "animators/UiTweens.h"
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "engine/tween/Tween.h"
@@ -12,11 +15,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameManagerBase.h"
 #include "hud/ProgressBar.h"
 #include "input/InputManager.h"
 #include "storage/StorageManager.h"
-#include "ui/ExtendedButton.h"
-#include "ui/UiTweens.h"
+#include "widgets/ExtendedButton.h"
 
 void HUDManager::SetRefs(engine::SetRefsContext& i_Context) {
     engine::GameObject* hud = GetGameObject();
@@ -30,6 +33,16 @@ void HUDManager::SetRefs(engine::SetRefsContext& i_Context) {
     m_HowToPlay = i_Context.Require(hud, "HowToPlay");
     if (engine::GameObject* target = i_Context.Optional(hud, "CoinMoveTarget"))
         m_CoinMoveTarget = engine::EnsureRectTransform(target);
+}
+
+void HUDManager::ListenToLevels() {
+    static const bool once = [] {
+        static const char owner = 0;
+        Level::OnBotsListed.Subscribe(
+            &owner, [](const std::vector<Bot*>& i_Bots) { HUDManager::Instance()->SetIndicator(i_Bots); });
+        return true;
+    }();
+    (void)once;
 }
 
 void HUDManager::OnAwakeEvent() { IHUDManager::Register(this, this); }

@@ -3,10 +3,10 @@
 // It follows the level loop: shown with the level number after a reset, the hint at the start of level 1, the level
 // number and arrows hidden at the end of a level.
 #pragma once
-#include "core/IHUDManager.h"
 #include "core/ReflectFwd.h"
 #include "core/Singleton.h"
 #include "engine/core/Object.h"
+#include "game/IHUDManager.h"
 #include "hud/IndicatorManager.h"
 
 namespace engine {
@@ -30,6 +30,8 @@ public:
     void InputDown(engine::PointerEventData& i_EventData);
     /// The input panel's release: ends the touch input.
     void InputUp(engine::PointerEventData& i_EventData);
+    /// Gives every loaded level's bots their off-screen arrows from now on (once is enough).
+    static void ListenToLevels();
     /// Gives the level's enemies their off-screen arrows (see IndicatorManager::SetIndicators).
     template <class Enemies> void SetIndicator(const Enemies& i_Enemies) {
         if (IndicatorManager* indicators = m_IndicatorManager.Get()) indicators->SetIndicators(i_Enemies);

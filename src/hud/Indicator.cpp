@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Transform.h"

@@ -2,6 +2,7 @@
 // border), the arrow sits on that rectangle's edge at the enemy's clamped screen position and points towards it;
 // while the enemy is on screen, or dead, the arrow is hidden.
 #pragma once
+#include "core/ITargetIndicator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -13,14 +14,15 @@ class RectTransform;
 class Transform;
 } // namespace engine
 
-class Indicator : public engine::Behaviour {
+class Indicator : public engine::Behaviour, public ITargetIndicator {
 public:
     /// The indicator takes part in updates from now on (its enemy's level has started).
-    void ActivateIndicator();
+    void ActivateIndicator() override;
     /// The enemy was outside the inner rectangle at the latest update (a kill out of sight plays no effects).
-    bool IsTargetOffScreen() const { return m_IsTargetOffScreen; }
+    bool IsTargetOffScreen() const override { return m_IsTargetOffScreen; }
     /// Marks the enemy dead (true) or alive.
-    void SetTargetState(bool i_Value) { m_TargetDead = i_Value; }
+    void SetTargetState(bool i_Value) override { m_TargetDead = i_Value; }
+    engine::Object* IndicatorObject() override { return this; }
     /// Follows that enemy, alive.
     void SetTarget(engine::Transform* i_TargetPosition);
     /// Shows or hides the arrow object.

@@ -1,8 +1,8 @@
 #include "input/InputManager.h"
 
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
+#include "game/GameManagerBase.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "core/ExecutionOrder.h"
 #include "core/ReflectFwd.h"
+#include "core/ScreenData.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Input.h"
-#include "ui/ScreenData.h"
 
 class InputManager : public Singleton<InputManager> {
 public:

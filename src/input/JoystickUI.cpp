@@ -1,13 +1,13 @@
 #include "input/JoystickUI.h"
 
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
+#include "config/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameManagerBase.h"
 #include "input/InputManager.h"
 
 void JoystickUI::SetRefs(engine::SetRefsContext& i_Context) {

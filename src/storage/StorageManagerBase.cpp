@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"

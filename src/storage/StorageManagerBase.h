@@ -3,9 +3,9 @@
 #pragma once
 #include <string_view>
 
-#include "collectables/eCollectableType.h"
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"
+#include "core/eCollectableType.h"
 #include "engine/core/Event.h"
 
 class StorageManager;

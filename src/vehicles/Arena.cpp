@@ -1,8 +1,8 @@
 #include "vehicles/Arena.h"
 
 #include "core/ConfigFields.h"
-#include "core/GameManagerBase.h"
 #include "engine/core/Time.h"
+#include "game/GameManagerBase.h"
 #include "vehicles/Zell_MaterialFlicker.h"
 
 void Arena::OnEnable() {

@@ -1,14 +1,14 @@
 #include "vehicles/Bot.h"
 
+#include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
+#include "core/ITargetIndicator.h"
 #include "core/TargetRuntimeSet.h"
 #include "engine/core/Random.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "hud/Indicator.h"
-#include "ui/HapticManager.h"
 #include "vehicles/CharacterTarget.h"
 #include "vehicles/Level.h"
 #include "vehicles/PartsManager.h"
@@ -47,7 +47,10 @@ DriveParameters Bot::Drive() {
     return d;
 }
 
-void Bot::AssignIndicator(Indicator* i_Indicator) { m_Indicator = i_Indicator; }
+void Bot::AssignIndicator(ITargetIndicator* i_Indicator) {
+    m_Indicator = i_Indicator;
+    m_IndicatorObject = i_Indicator ? i_Indicator->IndicatorObject() : nullptr;
+}
 
 void Bot::onLevelLoaded() {
     CharacterBase::onLevelLoaded();
@@ -58,7 +61,7 @@ void Bot::onLevelLoaded() {
 void Bot::onLevelStarted() {
     CharacterBase::onLevelStarted();
     if (!m_IsDead)
-        if (Indicator* indicator = m_Indicator.Get()) indicator->ActivateIndicator();
+        if (ITargetIndicator* indicator = GetIndicator()) indicator->ActivateIndicator();
 }
 
 void Bot::updater() {
@@ -194,21 +197,19 @@ void Bot::rotate(Vector3 i_Direction) {
 
 void Bot::CharacterDeath() {
     CharacterBase::CharacterDeath();
-    if (Indicator* indicator = m_Indicator.Get()) indicator->SetTargetState(true);
+    if (ITargetIndicator* indicator = GetIndicator()) indicator->SetTargetState(true);
 }
 
 void Bot::ExplodeVisibleParts() {
     // Kill effects and coins only for a player's kill the player could see; without an arrow the bot counts as
     // seen.
-    const Indicator* indicator = m_Indicator.Get();
+    const ITargetIndicator* indicator = GetIndicator();
     ExplodeParts(m_IsAttackerPlayer && (!indicator || !indicator->IsTargetOffScreen()));
 }
 
 void Bot::CharacterDeathCaller() {
-    if (m_IsAttackerPlayer) {
-        HapticManager::Instance()->Haptic(General().OnPlayerKill, false, true);
-        onBotDeathByPlayer.Raise();
-    }
+    EnemyKilledEvent::Trigger(m_IsAttackerPlayer);
+    if (m_IsAttackerPlayer) onBotDeathByPlayer.Raise();
     onBotDealth.Raise();
 }
 

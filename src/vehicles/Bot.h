@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "vehicles/CharacterBase.h"
 
-class Indicator;
+class ITargetIndicator;
 class TargetRuntimeSet;
 
 class Bot : public CharacterBase {
@@ -19,8 +19,10 @@ public:
     static inline engine::Event<> onBotDealth;
 
     /// The off-screen arrow that follows this bot (given when the level loads).
-    void AssignIndicator(Indicator* i_Indicator);
-    Indicator* GetIndicator() const { return m_Indicator.Get(); }
+    /// Gives the bot its off-screen arrow (the HUD does, when the level is loaded); null takes it away.
+    void AssignIndicator(ITargetIndicator* i_Indicator);
+    /// The bot's arrow, or null when it has none or the arrow is gone.
+    ITargetIndicator* GetIndicator() const { return m_IndicatorObject ? m_Indicator : nullptr; }
 
     void CharacterDeath() override;
 
@@ -66,7 +68,8 @@ protected:
     TargetRuntimeSet* m_Targets = nullptr;
     std::vector<engine::Ref<engine::GameObject>> m_LevelObstacles;
     engine::Ref<CharacterTarget> m_ActiveTarget;
-    engine::Ref<Indicator> m_Indicator;
+    ITargetIndicator* m_Indicator = nullptr;
+    engine::Ref<engine::Object> m_IndicatorObject;
     engine::Vector3 m_DirectionToTarget;
     engine::Vector3 m_RandomDestination;
     float m_FindTargetDelay = 0.0f;

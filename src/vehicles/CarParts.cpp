@@ -1,16 +1,14 @@
 #include "vehicles/CarParts.h"
 
-#include "camera/CameraShake.h"
+#include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/PoolManager.h"
-#include "core/ZellFreezeFrame.h"
 #include "core/ZellStaticFunctions.h"
-#include "core/ZellTimeManager.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/PoolManager.h"
 #include "vehicles/CharacterBase.h"
 #include "vehicles/PhysicsLayers.h"
 #include "vehicles/SliceDebris.h"
@@ -44,11 +42,7 @@ void CarParts::StoppedTakingDamage() {
 }
 
 void CarParts::DestroyPart(Vector3 i_Pos, Vector3 i_Rot, bool i_IsPlayer) {
-    if (i_IsPlayer) {
-        ZellFreezeFrame::Instance()->FreezeFrame();
-        CameraShake::Instance()->PlayCamShake();
-        ZellTimeManager::Instance()->SlowWithDuration();
-    }
+    if (i_IsPlayer) ImpactEvent::Trigger(eImpactKind::Kill);
     PlayVFX(ePoolType::CarPartExplosion, i_Pos + Vector3(0.0f, 0.5f, 0.0f), i_Rot);
     ThrowPart(i_Rot);
     m_IsDestroyed = true;

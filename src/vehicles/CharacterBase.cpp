@@ -1,20 +1,16 @@
 #include "vehicles/CharacterBase.h"
 
-#include "camera/CameraShake.h"
+#include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManagerBase.h"
-#include "core/PoolManager.h"
-#include "core/ZellFreezeFrame.h"
 #include "core/ZellStaticFunctions.h"
-#include "core/ZellTimeManager.h"
-#include "currency/CollectableManager.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/GameManagerBase.h"
+#include "game/PoolManager.h"
 #include "storage/StorageManager.h"
-#include "ui/HapticManager.h"
 #include "vehicles/AddCharacterToRuntimeSet.h"
 #include "vehicles/CarPartPicker.h"
 #include "vehicles/CarParts.h"
@@ -76,7 +72,7 @@ void CharacterBase::raycaster() {
 
 void CharacterBase::ReceivingDamage(float i_Value) {
     if (i_Value <= 0.0f) return;
-    if (m_IsPlayer) HapticManager::Instance()->Haptic(General().OnPlayerTakingDamage, false, true);
+    CarDamagedEvent::Trigger(m_IsPlayer);
     m_SelfSuicideTimer = 0.0f;
     m_RecievingDamage = true;
     m_CurrentHealth -= i_Value;
@@ -196,12 +192,10 @@ void CharacterBase::ExplodeParts(bool i_Reward) {
 }
 
 void CharacterBase::PlayKillReward() {
-    ZellFreezeFrame::Instance()->FreezeFrame();
-    CameraShake::Instance()->PlayCamShake();
-    ZellTimeManager::Instance()->SlowWithDuration();
+    ImpactEvent::Trigger(eImpactKind::Kill);
     StorageManager::Instance()->AddCollectable(QuorvelSDKSlim::Collectable::eCollectableType::Coin,
                                                General().CollectibleAmount);
-    ShowCoinsEarned(General().CollectibleAmount, GetTransform()->Position());
+    CoinsEarnedEvent::Trigger(General().CollectibleAmount, GetTransform()->Position());
 }
 
 void CharacterBase::DriveStep(const DriveParameters& i_Parameters) {

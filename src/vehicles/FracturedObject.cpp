@@ -1,6 +1,6 @@
 #include "vehicles/FracturedObject.h"
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Rigidbody.h"

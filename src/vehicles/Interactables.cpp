@@ -1,14 +1,12 @@
 #include "vehicles/Interactables.h"
 
-#include "camera/CameraShake.h"
-#include "core/GameConfig.h"
-#include "core/PoolManager.h"
-#include "core/ZellFreezeFrame.h"
+#include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "core/ZellStaticFunctions.h"
-#include "currency/CollectableManager.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/PoolManager.h"
 #include "storage/StorageManager.h"
 #include "vehicles/FracturedObject.h"
 #include "vehicles/eTags.h"
@@ -23,12 +21,11 @@ void Interactables::OnTriggerEnter(engine::Collider* i_Other) {
     engine::GameObject* effect = PoolManager::Instance()->Dequeue(ePoolType::InteractableVFX, point);
     m_Particle = effect;
     if (auto* particles = ZellStaticFunctions::GetComponentNoAlloc<engine::ParticleSystem>(effect)) particles->Play();
-    ZellFreezeFrame::Instance()->FreezeFrame();
-    CameraShake::Instance()->PlayCamShake();
+    ImpactEvent::Trigger(eImpactKind::Break);
     // The coins go to the player whoever's saw broke it.
     StorageManager::Instance()->AddCollectable(QuorvelSDKSlim::Collectable::eCollectableType::Coin,
                                                GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount);
-    ShowCoinsEarned(GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount, point);
+    CoinsEarnedEvent::Trigger(GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount, point);
     if (FracturedObject* fractured = m_FracturedObj.Get()) fractured->ExlodeParts(point);
     GetGameObject()->SetActive(false);
     m_IsTriggered = true;

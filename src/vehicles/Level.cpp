@@ -1,9 +1,8 @@
 #include "vehicles/Level.h"
 
-#include "core/GameManager.h"
-#include "core/GameManagerBase.h"
 #include "engine/core/SetRefs.h"
-#include "hud/HUDManager.h"
+#include "game/GameManager.h"
+#include "game/GameManagerBase.h"
 #include "vehicles/Bot.h"
 
 namespace {
@@ -14,12 +13,14 @@ constexpr float kGameWinDelay = 0.4f;
 } // namespace
 
 void Level::OnEnable() {
+    if (GameManager* game = GameManager::Existing()) game->RegisterLevel(this);
     GameManagerBase::OnLevelLoaded.Subscribe(this, &Level::onLevelLoaded);
     GameManagerBase::OnLevelFailedNoContinue.Subscribe(this, &Level::onLevelFailed);
     Bot::onBotDealth.Subscribe(this, &Level::onEnemyDeath);
 }
 
 void Level::OnDisable() {
+    if (GameManager* game = GameManager::Existing()) game->UnregisterLevel(this);
     GameManagerBase::OnLevelLoaded.Unsubscribe(this, &Level::onLevelLoaded);
     GameManagerBase::OnLevelFailedNoContinue.Unsubscribe(this, &Level::onLevelFailed);
     Bot::onBotDealth.Unsubscribe(this, &Level::onEnemyDeath);
@@ -28,7 +29,7 @@ void Level::OnDisable() {
 void Level::onLevelLoaded() {
     RefreshBotList();
     m_BotCount = int(m_DummyBots.size());
-    HUDManager::Instance()->SetIndicator(m_DummyBots);
+    OnBotsListed.Raise(m_DummyBots);
 }
 
 void Level::onLevelFailed() { m_LevelFailed = true; }

@@ -1,14 +1,18 @@
-// The root of a level: counts the enemy cars, hands them to the HUD when the level loads, and completes the level
+// The root of a level: counts the enemy cars, lists them for the HUD when the level loads, and completes the level
 // 0.4 s after the last of them dies, unless the level has failed for good by then.
 #pragma once
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 class Bot;
 
 class Level : public engine::Behaviour {
 public:
+    /// Raised when a level has loaded, with its bots in hierarchy order (the HUD gives them their arrows).
+    static inline engine::Event<const std::vector<Bot*>&> OnBotsListed;
+
     /// Every bot of the level, in hierarchy order.
     const std::vector<Bot*>& Bots() const { return m_DummyBots; }
     int BotCount() const { return m_BotCount; }

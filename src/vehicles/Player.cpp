@@ -1,13 +1,12 @@
 #include "vehicles/Player.h"
 
-#include "camera/CameraManager.h"
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/GameManager.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "vehicles/Bot.h"
 #include "vehicles/PartsManager.h"
@@ -52,7 +51,7 @@ void Player::onLevelLoaded() {
     engine::GameObject* center = m_PlayerCenter.Get();
     if (!center) return;
     center->GetTransform()->SetPosition(GetTransform()->Position());
-    CameraManager::Instance()->SetCameraTarget(center->GetTransform());
+    OnPlayerCenterPlaced.Raise(center->GetTransform());
 }
 
 void Player::onLevelStarted() {

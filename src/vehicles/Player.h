@@ -2,6 +2,7 @@
 // carries the camera's follow anchor, refills its health on every kill and reports its death to the game.
 #pragma once
 #include "core/ReflectFwd.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "vehicles/CharacterBase.h"
 
@@ -21,6 +22,9 @@ public:
     void resetHealth();
     /// Fails the level for good unless it has been won.
     void LevelFailed();
+
+    /// Raised when a level has loaded and the car's "PlayerCenter" is placed on it (the camera follows it).
+    static inline engine::Event<engine::Transform*> OnPlayerCenterPlaced;
 
     bool HasWon() const { return m_HasWon; }
     bool IsMouseDown() const { return m_IsMouseDown; }

@@ -1,10 +1,10 @@
 #include "vehicles/Saw.h"
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "ui/HapticManager.h"
 #include "vehicles/CarParts.h"
 #include "vehicles/CharacterBase.h"
 #include "vehicles/PartCaller.h"
@@ -38,12 +38,12 @@ void Saw::OnTriggerStay(engine::Collider* i_Other) {
     float damage = gameplay.GeneralParameters.CarPartDamage;
     bool byPlayer = false;
     if (owner->IsPlayer()) {
-        HapticManager::Instance()->Haptic(gameplay.GeneralParameters.OnPlayerCausingDamage, false, true);
         byPlayer = true;
     } else if (const CharacterBase* victim = part->Character(); victim && victim->IsPlayer()) {
         // Bots are gentler with the player than with each other.
         damage = gameplay.BotParamters.BotPlayerDamage;
     }
+    SawHitEvent::Trigger(byPlayer);
     part->TakeDamage(m_HitPoint, m_HitNormal, byPlayer, damage);
     if (engine::ParticleSystem* vfx = m_SawVFX.Get()) {
         vfx->GetTransform()->SetPositionAndRotation(m_HitPoint, engine::Quaternion::LookRotation(m_HitNormal));

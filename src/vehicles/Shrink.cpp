@@ -1,6 +1,6 @@
 #include "vehicles/Shrink.h"
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TransformTweens.h"

@@ -1,12 +1,12 @@
 #include "vehicles/SliceDebris.h"
 
+#include "config/GameConfig.h"
 #include "core/ConfigFields.h"
-#include "core/GameConfig.h"
-#include "core/PoolManager.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/PoolManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "vehicles/Spike.h"
 
-#include "core/GameConfig.h"
+#include "config/GameConfig.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"

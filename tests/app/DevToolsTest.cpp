@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/DevTools.h"
-#include "core/GameConfig.h"
-#include "core/GameManager.h"
-#include "core/GameSettings.h"
+#include "config/GameConfig.h"
+#include "config/GameSettings.h"
 #include "core/GameTestSupport.h"
 #include "engine/assets/Template.h"
 #include "engine/platform/Input.h"
+#include "game/GameManager.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "app/RegisterCameraTypes.h"
 #include "camera/CameraManager.h"
 #include "camera/FollowCamera.h"
-#include "camera/RegisterCameraTypes.h"
-#include "core/GameManager.h"
 #include "core/GameTestSupport.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
+#include "game/GameManager.h"
 #include "input/InputManager.h"
 
 using engine::Vector3;

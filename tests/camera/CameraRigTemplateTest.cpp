@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/RegisterCameraTypes.h"
 #include "camera/CameraManager.h"
 #include "camera/CameraShake.h"
 #include "camera/FollowCamera.h"
-#include "camera/RegisterCameraTypes.h"
 #include "core/GameTestSupport.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"

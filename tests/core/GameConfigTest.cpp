@@ -3,9 +3,9 @@
 #include <string>
 
 #include "GameTestSupport.h"
-#include "core/CultureInfoManager.h"
 #include "engine/assets/AssetError.h"
 #include "engine/ui/TextFormat.h"
+#include "game/CultureInfoManager.h"
 
 using namespace gametest;
 

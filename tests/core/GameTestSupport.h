@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameTypes.h"
-#include "core/GameConfig.h"
-#include "core/GameSettings.h"
+#include "config/GameConfig.h"
+#include "config/GameSettings.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"

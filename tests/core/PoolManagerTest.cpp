@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "core/GameManagerBase.h"
-#include "core/PoolManager.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/assets/ComponentTypes.h"
+#include "game/GameManagerBase.h"
+#include "game/PoolManager.h"
 
 using namespace gametest;
 

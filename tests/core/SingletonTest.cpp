@@ -4,9 +4,9 @@
 
 #include "GameTestSupport.h"
 #include "ads/AdsManager.h"
-#include "core/Managers.h"
 #include "core/RunTimeSet.h"
-#include "core/ZellFreezeFrame.h"
+#include "game/Managers.h"
+#include "game/ZellFreezeFrame.h"
 #include "storage/StorageManager.h"
 
 using namespace gametest;

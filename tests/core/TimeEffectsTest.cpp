@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "core/ZellFreezeFrame.h"
-#include "core/ZellTimeManager.h"
-#include "core/ZellTimeModifier.h"
+#include "game/ZellFreezeFrame.h"
+#include "game/ZellTimeManager.h"
+#include "game/ZellTimeModifier.h"
 
 using namespace gametest;
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "HudSupport.h"
-#include "core/GameManagerBase.h"
-#include "core/IHUDManager.h"
+#include "app/RegisterHudTypes.h"
+#include "app/RegisterUiTypes.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Template.h"
-#include "hud/RegisterHudTypes.h"
+#include "game/GameManagerBase.h"
+#include "game/IHUDManager.h"
 #include "storage/StorageManager.h"
-#include "ui/RegisterUiTypes.h"
 
 using engine::Vector2;
 

@@ -13,7 +13,7 @@
 #include "hud/Indicator.h"
 #include "hud/IndicatorManager.h"
 #include "input/InputManager.h"
-#include "ui/ExtendedButton.h"
+#include "widgets/ExtendedButton.h"
 
 namespace hudtest {
 

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "HudSupport.h"
-#include "core/GameManagerBase.h"
+#include "app/RegisterHudTypes.h"
+#include "app/RegisterInputTypes.h"
+#include "app/RegisterUiTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/ui/UiTypes.h"
-#include "hud/RegisterHudTypes.h"
-#include "input/RegisterInputTypes.h"
+#include "game/GameManagerBase.h"
 #include "storage/StorageManager.h"
-#include "ui/RegisterUiTypes.h"
 
 using engine::Rect;
 using engine::Vector2;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "HudSupport.h"
-#include "core/GameManagerBase.h"
+#include "game/GameManagerBase.h"
 
 using engine::Vector2;
 using engine::Vector3;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "InputSupport.h"
-#include "core/GameManagerBase.h"
+#include "game/GameManagerBase.h"
 
 using engine::Vector2;
 using Type = engine::InputEvent::eType;

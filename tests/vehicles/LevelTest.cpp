@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "VehicleTestSupport.h"
-#include "core/GameManager.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/Time.h"
+#include "game/GameManager.h"
 #include "vehicles/Arena.h"
 #include "vehicles/Level.h"
 #include "vehicles/Zell_MaterialFlicker.h"

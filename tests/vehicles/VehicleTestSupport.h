@@ -6,21 +6,21 @@
 #include <memory>
 #include <string>
 
-#include "core/GameManagerBase.h"
+#include "app/RegisterVehiclesTypes.h"
 #include "core/GameTestSupport.h"
-#include "core/PoolManager.h"
 #include "core/TargetRuntimeSet.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/ui/UiTypes.h"
+#include "game/GameManagerBase.h"
+#include "game/PoolManager.h"
 #include "vehicles/Bot.h"
 #include "vehicles/CarPartPicker.h"
 #include "vehicles/CarParts.h"
 #include "vehicles/PartsManager.h"
 #include "vehicles/PhysicsLayers.h"
 #include "vehicles/Player.h"
-#include "vehicles/RegisterVehiclesTypes.h"
 
 namespace vehicletest {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "VehicleTestSupport.h"
-#include "collectables/eCollectableType.h"
+#include "core/eCollectableType.h"
 #include "storage/StorageManager.h"
 #include "vehicles/Interactables.h"
 #include "vehicles/Saw.h"

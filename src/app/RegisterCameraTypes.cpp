@@ -1,0 +1,25 @@
+#include "app/RegisterCameraTypes.h"
+
+#include "camera/CameraImpulseListener.h"
+#include "camera/CameraManager.h"
+#include "camera/CameraShake.h"
+#include "camera/FaceCamera.h"
+#include "camera/FollowCamera.h"
+#include "camera/ShakeTransform.h"
+#include "camera/ShakeTransformEventData.h"
+#include "engine/assets/ComponentTypes.h"
+
+void RegisterCameraTypes() {
+    static const bool once = [] {
+        using eTarget = ShakeTransformEventData::eTarget;
+        engine::EnumNames<eTarget>({{"Position", eTarget::Position}, {"Rotation", eTarget::Rotation}});
+        engine::RegisterComponent<CameraManager>("CameraManager");
+        engine::RegisterComponent<CameraShake>("CameraShake");
+        engine::RegisterComponent<FollowCamera>("FollowCamera");
+        engine::RegisterComponent<CameraImpulseListener>("CameraImpulseListener");
+        engine::RegisterComponent<ShakeTransform>("ShakeTransform");
+        engine::RegisterComponent<FaceCamera>("FaceCamera");
+        return true;
+    }();
+    (void)once;
+}

@@ -1,0 +1,4 @@
+// Registers the currency components with the template loader.
+#pragma once
+
+void RegisterCollectablesTypes();

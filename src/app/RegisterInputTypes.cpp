@@ -1,0 +1,14 @@
+#include "app/RegisterInputTypes.h"
+
+#include "engine/assets/ComponentTypes.h"
+#include "input/InputManager.h"
+#include "input/JoystickUI.h"
+
+void RegisterInputTypes() {
+    static const bool once = [] {
+        engine::RegisterComponent<InputManager>("InputManager");
+        engine::RegisterComponent<JoystickUI>("JoystickUI");
+        return true;
+    }();
+    (void)once;
+}

@@ -1,0 +1,237 @@
+#include "config/GameConfig.h"
+
+#include <cstdint>
+
+#include "config/ConfigEnumNames.h"
+#include "core/ConfigFields.h"
+#include "engine/assets/Assets.h"
+
+using engine::Json;
+using engine::ReadContext;
+
+namespace {
+
+// A layer mask: a whole number (the bit set) or a list of layer numbers 0 to 31.
+void ReadLayerMask(const Json& j, uint32_t& o, ReadContext& c) {
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v < 0 || v > int64_t(UINT32_MAX)) c.Fail("a layer mask must be 0 to 4294967295");
+        o = uint32_t(v);
+        return;
+    }
+    if (!j.is_array()) c.Fail("expected a layer mask (a whole number or a list of layer numbers)");
+    uint32_t mask = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ReadContext::Scope s(c, i);
+        int layer = 0;
+        engine::ReadValue(j[i], layer, c);
+        if (layer < 0 || layer > 31) c.Fail("a layer number must be 0 to 31");
+        mask |= 1u << layer;
+    }
+    o = mask;
+}
+
+// Zoom flags: one name or a list of names (an empty list for none).
+void ReadZoomType(const Json& j, eCameraZoomType& o, ReadContext& c) {
+    if (j.is_string()) return engine::ReadValue(j, o, c);
+    if (!j.is_array()) c.Fail("expected a zoom name or a list of zoom names");
+    uint8_t flags = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        ReadContext::Scope s(c, i);
+        eCameraZoomType one{};
+        engine::ReadValue(j[i], one, c);
+        flags |= uint8_t(one);
+    }
+    o = eCameraZoomType(flags);
+}
+
+} // namespace
+
+void ReadValue(const Json& j, Vector2Int& o, ReadContext& c) {
+    if (!j.is_array() || j.size() != 2) c.Fail("expected [x, y] whole numbers");
+    for (size_t i = 0; i < 2; ++i) {
+        ReadContext::Scope s(c, i);
+        engine::ReadValue(j[i], i == 0 ? o.x : o.y, c);
+    }
+}
+
+void JoystickData::Reflect(engine::FieldList<JoystickData>& f) {
+    Fields(f)("IsShowVisuals", &JoystickData::IsShowVisuals)("IsStatic", &JoystickData::IsStatic)(
+        "IsResetDirection", &JoystickData::IsResetDirection)("Radius", &JoystickData::Radius)(
+        "HandleRadiusMultiplier", &JoystickData::HandleRadiusMultiplier);
+}
+
+void InputVariablesEditor::Reflect(engine::FieldList<InputVariablesEditor>& f) {
+    using T = InputVariablesEditor;
+    Fields(f)("DragSensitivity", &T::DragSensitivity)("IsUseJoystick", &T::IsUseJoystick)("Joystick", &T::Joystick);
+}
+
+void DebugVariablesEditor::Reflect(engine::FieldList<DebugVariablesEditor>& f) {
+    using T = DebugVariablesEditor;
+    Fields(f)("m_DebugMode", &T::m_DebugMode)("m_GodMode", &T::m_GodMode)("m_EmulateLowFPS", &T::m_EmulateLowFPS)(
+        "LowFPSValues", &T::LowFPSValues)("ScreenOutlineDiagram", &T::ScreenOutlineDiagram)(
+        "m_ShowFPSCounter", &T::m_ShowFPSCounter)("m_FPSCounterPrefab", &T::m_FPSCounterPrefab)(
+        "m_ShowGameLoopButtons", &T::m_ShowGameLoopButtons)("m_GameLoopButtonsPrefab", &T::m_GameLoopButtonsPrefab)(
+        "m_ShowMediationTester", &T::m_ShowMediationTester)("m_MediationTesterPrefab", &T::m_MediationTesterPrefab);
+}
+
+void BotParameter::Reflect(engine::FieldList<BotParameter>& f) {
+    using T = BotParameter;
+    Fields(f)("ShoutBotMove", &T::ShoutBotMove)("MovementSpeed", &T::MovementSpeed)(
+        "MovementSpeedMultiplier", &T::MovementSpeedMultiplier)("RotationSpeed", &T::RotationSpeed)(
+        "TorqueForce", &T::TorqueForce)("DotThreshold", &T::DotThreshold)("FindTargetDelay", &T::FindTargetDelay)(
+        "SpeedReduction", &T::SpeedReduction)("ChaseTargetMaxTime", &T::ChaseTargetMaxTime)(
+        "ObstacleDodgeRange", &T::ObstacleDodgeRange)("BotPlayerDamage", &T::BotPlayerDamage);
+}
+
+void IndicatorParamter::Reflect(engine::FieldList<IndicatorParamter>& f) {
+    f.Field("BoarderSize", &IndicatorParamter::BoarderSize);
+}
+
+void GeneralParameter::Reflect(engine::FieldList<GeneralParameter>& f) {
+    using T = GeneralParameter;
+    Fields(f)("ArenaSize", &T::ArenaSize)("WheelRotationSpeed", &T::WheelRotationSpeed)(
+        "TimeBeforeSelfDealth", &T::TimeBeforeSelfDealth)("DebrisDestroyTime", &T::DebrisDestroyTime)(
+        "ExtraDownForce", &T::ExtraDownForce)("RagdollEjectForce", &T::RagdollEjectForce)(
+        "TireTrailAngle", &T::TireTrailAngle)("CarPartDamage", &T::CarPartDamage)(
+        "CollectibleAmount", &T::CollectibleAmount)("SpeedReductionWhenBeingHit", &T::SpeedReductionWhenBeingHit)(
+        "SpeedReductionWhenDamaged", &T::SpeedReductionWhenDamaged)("SpeedReductionCasuingDamage",
+                                                                    &T::SpeedReductionCasuingDamage)(
+        "m_RotationReductionWhenDamaged", &T::m_RotationReductionWhenDamaged)("DebugRay", &T::DebugRay)(
+        "StartOffset", &T::StartOffset)("RayLength", &T::RayLength)("radius", &T::radius)(
+        "OnPlayerCausingDamage", &T::OnPlayerCausingDamage)("OnPlayerTakingDamage", &T::OnPlayerTakingDamage)(
+        "OnPlayerKill", &T::OnPlayerKill)("NormalTimeScale", &T::NormalTimeScale)(
+        "TargetTimeScale", &T::TargetTimeScale)("TimeScaleDuration", &T::TimeScaleDuration)(
+        "ShouldLerp", &T::ShouldLerp)("TimeScaleLerpSpeed", &T::TimeScaleLerpSpeed)("PartPushForce", &T::PartPushForce)(
+        "PartPushTorque", &T::PartPushTorque)("CameraShakeIntensity", &T::CameraShakeIntensity)(
+        "TimeBeforeNextCannonShot", &T::TimeBeforeNextCannonShot)("MinMaxAngle", &T::MinMaxAngle)(
+        "CannonBaseRotationTime", &T::CannonBaseRotationTime)(
+        "CannonTurrentRotationTime", &T::CannonTurrentRotationTime)("UseCannonSpeed", &T::UseCannonSpeed)(
+        "UseLowAngle", &T::UseLowAngle)("CannonBallSpeed", &T::CannonBallSpeed)("ExplosionRadius", &T::ExplosionRadius)(
+        "ExplosionMask", &T::ExplosionMask)("RollerBallTimeBeforeShot",
+                                            &T::RollerBallTimeBeforeShot)("RollerBallForce", &T::RollerBallForce);
+    f.Custom("Mask", [](T& o, const Json& j, ReadContext& c) { ReadLayerMask(j, o.Mask, c); });
+}
+
+void InteractableParameter::Reflect(engine::FieldList<InteractableParameter>& f) {
+    using T = InteractableParameter;
+    Fields(f)("ExplosionForce", &T::ExplosionForce)("DelayBeforeShrink", &T::DelayBeforeShrink)("ScaleDuration",
+                                                                                                &T::ScaleDuration);
+}
+
+void GamePlayVariablesEditor::Reflect(engine::FieldList<GamePlayVariablesEditor>& f) {
+    using T = GamePlayVariablesEditor;
+    Fields(f)("BotParamters", &T::BotParamters)("IndicatorParameters", &T::IndicatorParameters)(
+        "GeneralParameters", &T::GeneralParameters)("InteractableParameters", &T::InteractableParameters);
+}
+
+void LevelsVariablesEditor::Reflect(engine::FieldList<LevelsVariablesEditor>& f) {
+    Fields(f)("Levels", &LevelsVariablesEditor::Levels);
+}
+
+void QuorvelSDKSlim::Collectable::CollectableData::Reflect(engine::FieldList<CollectableData>& f) {
+    using T = CollectableData;
+    Fields(f)("InitialValue", &T::InitialValue)("CollectableSprite", &T::CollectableSprite)(
+        "ParticlesMaterial", &T::ParticlesMaterial)("ParticlesSize", &T::ParticlesSize)("Type", &T::Type);
+}
+
+void EarnObjectData::Reflect(engine::FieldList<EarnObjectData>& f) {
+    using T = EarnObjectData;
+    Fields(f)("EarnObjectUIAnimData", &T::EarnObjectUIAnimData)("IsPlayHapticsOnReceive", &T::IsPlayHapticsOnReceive)(
+        "ReceivedHaptics", &T::ReceivedHaptics)("EarningCompleteHaptics",
+                                                &T::EarningCompleteHaptics)("HapticsCooldown", &T::HapticsCooldown);
+}
+
+void HUDVariablesEditor::Reflect(engine::FieldList<HUDVariablesEditor>& f) {
+    using T = HUDVariablesEditor;
+    Fields(f)("IsUseCollectables", &T::IsUseCollectables)("EarnObject", &T::EarnObject)(
+        "CollectableData", &T::CollectableData)("AnimationData", &T::AnimationData);
+}
+
+void GDPRData::TextData::Reflect(engine::FieldList<TextData>& f) {
+    using T = TextData;
+    Fields(f)("TitleText", &T::TitleText)("TermsOfServiceLinkText", &T::TermsOfServiceLinkText)(
+        "PrivacyPolicyLinkText", &T::PrivacyPolicyLinkText)("AgreeConditionText", &T::AgreeConditionText)(
+        "AcceptButtonText", &T::AcceptButtonText);
+}
+
+void GDPRData::Reflect(engine::FieldList<GDPRData>& f) {
+    using T = GDPRData;
+    Fields(f)("IsGDPRRequired", &T::IsGDPRRequired)("PrivacyPolicyURL", &T::PrivacyPolicyURL)(
+        "TermsOfServiceURL", &T::TermsOfServiceURL)("Text", &T::Text);
+}
+
+void MenuVariablesEditor::Reflect(engine::FieldList<MenuVariablesEditor>& f) {
+    using T = MenuVariablesEditor;
+    Fields(f)("UseScreenSettings", &T::UseScreenSettings)("OpenLevelFailedScreenAfterReviveScreen",
+                                                          &T::OpenLevelFailedScreenAfterReviveScreen)(
+        "TimeToShowNoThanks", &T::TimeToShowNoThanks)("ShowNoThanksDuration", &T::ShowNoThanksDuration)(
+        "ShowNoThanksEase", &T::ShowNoThanksEase)("RV_NeedleRotationDuration", &T::RV_NeedleRotationDuration)(
+        "RV_NeedleRotationEase", &T::RV_NeedleRotationEase)("RV_ButtonBlockDuration", &T::RV_ButtonBlockDuration)(
+        "ExtendedButtonCanDoScaleAnim", &T::ExtendedButtonCanDoScaleAnim)("ExtendedButtonCanDoHaptics",
+                                                                          &T::ExtendedButtonCanDoHaptics)(
+        "ExtendedButtonScaleAnimType", &T::ExtendedButtonScaleAnimType)("ExtendedButtonPunchScale",
+                                                                        &T::ExtendedButtonPunchScale)(
+        "ExtendedButtonPunchScaleDuration", &T::ExtendedButtonPunchScaleDuration)("ExtendedButtonPunchScaleVibrato",
+                                                                                  &T::ExtendedButtonPunchScaleVibrato)(
+        "ExtendedButtonPunchScaleElasticity",
+        &T::ExtendedButtonPunchScaleElasticity)("ExtendedButtonPunchScaleEaseIn", &T::ExtendedButtonPunchScaleEaseIn)(
+        "ExtendedButtonPunchScaleEaseOut",
+        &T::ExtendedButtonPunchScaleEaseOut)("TimeToAllowRevive", &T::TimeToAllowRevive)("GDPR", &T::GDPR)(
+        "ScreenFadeInDuration", &T::ScreenFadeInDuration)("ScreenFadeOutDuration", &T::ScreenFadeOutDuration);
+}
+
+void PlayerVariablesEditor::Reflect(engine::FieldList<PlayerVariablesEditor>& f) {
+    using T = PlayerVariablesEditor;
+    Fields(f)("MovementSpeed", &T::MovementSpeed)("MovementSpeedMultiplier", &T::MovementSpeedMultiplier)(
+        "RotationSpeed", &T::RotationSpeed)("TorqueForce", &T::TorqueForce)("DotThreshold", &T::DotThreshold)(
+        "PlayerSlowDownOnTakingDamage", &T::PlayerSlowDownOnTakingDamage)("PlayerSlowOnGivingDamage",
+                                                                          &T::PlayerSlowOnGivingDamage)(
+        "PlayerSlowDownWhenDamaged", &T::PlayerSlowDownWhenDamaged)("PlayerRotationSlowDownWhenDamaged",
+                                                                    &T::PlayerRotationSlowDownWhenDamaged)(
+        "PlayerRotationSlowDownWhenGivingDamaged", &T::PlayerRotationSlowDownWhenGivingDamaged);
+}
+
+void CameraZoomData::Reflect(engine::FieldList<CameraZoomData>& f) {
+    Fields(f)("Sensitivity", &CameraZoomData::Sensitivity)("Limits", &CameraZoomData::Limits);
+}
+
+void CameraVariablesEditor::Reflect(engine::FieldList<CameraVariablesEditor>& f) {
+    using T = CameraVariablesEditor;
+    f.Custom("ZoomType", [](T& o, const Json& j, ReadContext& c) { ReadZoomType(j, o.ZoomType, c); });
+    Fields(f)("ZoomDolly", &T::ZoomDolly)("ZoomOrtho", &T::ZoomOrtho)("ZoomPerspective", &T::ZoomPerspective);
+}
+
+void HapticsVariablesEditor::Reflect(engine::FieldList<HapticsVariablesEditor>&) {}
+
+void ResolutionData::Reflect(engine::FieldList<ResolutionData>& f) {
+    using T = ResolutionData;
+    Fields(f)("Name", &T::Name)("Width", &T::Width)("Height", &T::Height)("DPI", &T::DPI);
+}
+
+void ResolutionsData::Reflect(engine::FieldList<ResolutionsData>& f) {
+    f.Field("Resolutions", &ResolutionsData::Resolutions);
+}
+
+void GameConfig::Reflect(engine::FieldList<GameConfig>& f) {
+    using T = GameConfig;
+    Fields(f)("IsIOSATT", &T::IsIOSATT)("ATTPrivacyPolicy", &T::ATTPrivacyPolicy)("MAXControlsLocalizations",
+                                                                                  &T::MAXControlsLocalizations)(
+        "AdsMediation", &T::AdsMediation)("ResolutionsData", &T::ResolutionsData)("Debug", &T::Debug)(
+        "Input", &T::Input)("GamePlay", &T::GamePlay)("Levels", &T::Levels)("HUD", &T::HUD)("Menus", &T::Menus)(
+        "Player", &T::Player)("Camera", &T::Camera)("Haptics", &T::Haptics)("Shop", &T::Shop);
+}
+
+std::unique_ptr<GameConfig> GameConfig::FromText(std::string_view i_Text, const std::string& i_File) {
+    RegisterConfigEnumNames();
+    auto config = std::make_unique<GameConfig>();
+    engine::ReadRecord(engine::Assets::ParseJson(i_Text, i_File), *config, i_File);
+    return config;
+}
+
+std::unique_ptr<GameConfig> GameConfig::LoadAsset() {
+    RegisterConfigEnumNames();
+    auto config = std::make_unique<GameConfig>();
+    engine::ReadRecord(engine::Assets::LoadJson(kAssetName), *config, kAssetName);
+    return config;
+}

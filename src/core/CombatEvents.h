@@ -1,0 +1,31 @@
+// What the fight tells the rest of the game. Gameplay (cars, saws, pickups, cannons) triggers these channels at the
+// moment something happens; presentation listens: the camera and the time effects play impacts, haptics answer
+// hits and kills, the coin effects show coins earned. The fight itself never calls the presentation.
+#pragma once
+#include "core/EventChannel.h"
+#include "engine/core/Math.h"
+
+/// How hard an impact lands on screen.
+enum class eImpactKind : int {
+    /// A cannon blast anywhere: the camera shakes.
+    Blast = 0,
+    /// A pickup broken: a freeze frame, then the camera shakes.
+    Break = 1,
+    /// A part cut off or a car killed by (or with) the player: a freeze frame, the camera shakes, then slow motion.
+    Kill = 2,
+};
+
+/// An impact worth feeling: its kind.
+class ImpactEvent : public EventChannel<ImpactEvent, eImpactKind> {};
+
+/// A car took damage on a physics step: whether it is the player's car.
+class CarDamagedEvent : public EventChannel<CarDamagedEvent, bool> {};
+
+/// A saw cut into a car part on a physics step: whether the saw is the player's.
+class SawHitEvent : public EventChannel<SawHitEvent, bool> {};
+
+/// An enemy car was killed: whether the player killed it.
+class EnemyKilledEvent : public EventChannel<EnemyKilledEvent, bool> {};
+
+/// Coins were paid for something that happened at a world point: the amount and the point.
+class CoinsEarnedEvent : public EventChannel<CoinsEarnedEvent, int, engine::Vector3> {};

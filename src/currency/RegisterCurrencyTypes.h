@@ -1,4 +1,0 @@
-// Registers the currency components with the template loader.
-#pragma once
-
-void RegisterCurrencyTypes();

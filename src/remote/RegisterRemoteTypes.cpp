@@ -1,6 +1,0 @@
-#include "remote/RegisterRemoteTypes.h"
-
-#include "engine/assets/ComponentTypes.h"
-#include "remote/RemoteSettingsManager.h"
-
-void RegisterRemoteTypes() { engine::RegisterComponent<RemoteSettingsManager>("RemoteSettingsManager"); }

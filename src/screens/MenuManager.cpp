@@ -1,0 +1,6 @@
+#include "screens/MenuManager.h"
+
+void MenuManager::Start() {
+    MenuManagerBase::Start();
+    if (!IsScreenOpened("Screen_Welcome")) OpenMenuScreen("Screen_Welcome");
+}

@@ -1,0 +1,49 @@
+#include "screens/Screen_Settings.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SetRefs.h"
+#include "feedback/SoundManager.h"
+#include "game/IHUDManager.h"
+#include "screens/MenuManager.h"
+#include "storage/StorageManager.h"
+#include "widgets/ExtendedButton.h"
+#include "widgets/ToggleButton2.h"
+
+void Screen_Settings::SetRefs(engine::SetRefsContext& i_Context) {
+    MenuScreenBase::SetRefs(i_Context);
+    std::vector<ToggleButton2*> toggles;
+    GetGameObject()->GetComponentsInChildren(toggles, true);
+    m_Toggles.assign(toggles.begin(), toggles.end());
+    m_CloseButton = i_Context.Require<ExtendedButton>(GetGameObject(), "CloseButton");
+}
+
+void Screen_Settings::OnEnable() {
+    if (ExtendedButton* close = m_CloseButton.Get()) close->Setup([this] { Close(); });
+}
+
+void Screen_Settings::Start() {
+    for (size_t i = 0; i < m_Toggles.size() && i < 3; ++i) {
+        ToggleButton2* toggle = m_Toggles[i].Get();
+        if (!toggle) continue;
+        switch (i) {
+        case 0:
+            toggle->Set("MUSIC", !SoundManager::Instance()->IsMusicMuted(),
+                        [](bool s) { SoundManager::Instance()->SetMusicMute(!s); });
+            break;
+        case 1:
+            toggle->Set("SFX", !SoundManager::Instance()->IsSFXMuted(),
+                        [](bool s) { SoundManager::Instance()->SetSFXMute(!s); });
+            break;
+        default:
+            toggle->Set("VIBRATION", StorageManager::Instance()->IsVibrationOn(),
+                        [](bool s) { StorageManager::Instance()->SetIsVibrationOn(s); });
+            break;
+        }
+    }
+}
+
+void Screen_Settings::Close() {
+    MenuScreenBase::Close(DefaultAnimateOnClose);
+    MenuManager::Instance()->OpenMenuScreen("Screen_Welcome", true);
+    if (IHUDManager* hud = IHUDManager::Current()) hud->Open(true);
+}

@@ -1,0 +1,31 @@
+// The settings screen: music, sound-effects and vibration switches and a close button. Closing it reopens the
+// start screen with a fade and shows the HUD again.
+#pragma once
+#include <vector>
+
+#include "core/ReflectFwd.h"
+#include "screens/MenuScreenBase.h"
+
+class ToggleButton2;
+
+class Screen_Settings : public MenuScreenBase {
+public:
+    using MenuScreenBase::Close;
+
+    /// Binds every switch below (in hierarchy order) and "CloseButton".
+    void SetRefs(engine::SetRefsContext& i_Context) override;
+    /// Sets the close button up.
+    void OnEnable() override;
+    /// The first showing: the first three switches get their titles, the stored states and their handlers.
+    void Start() override;
+    /// The base close, then the start screen opens with a fade and the HUD comes back.
+    void Close() override;
+
+    const std::vector<engine::Ref<ToggleButton2>>& Toggles() const { return m_Toggles; }
+
+    static void Reflect(engine::FieldList<Screen_Settings>& f);
+
+private:
+    std::vector<engine::Ref<ToggleButton2>> m_Toggles;
+    engine::Ref<ExtendedButton> m_CloseButton;
+};

@@ -1,6 +1,0 @@
-#include "storage/RegisterStorageTypes.h"
-
-#include "engine/assets/ComponentTypes.h"
-#include "storage/StorageManager.h"
-
-void RegisterStorageTypes() { engine::RegisterComponent<StorageManager>("StorageManager"); }

@@ -1,6 +1,0 @@
-#include "ui/MenuManager.h"
-
-void MenuManager::Start() {
-    MenuManagerBase::Start();
-    if (!IsScreenOpened("Screen_Welcome")) OpenMenuScreen("Screen_Welcome");
-}
