@@ -2,13 +2,14 @@
 // come with the analytics work; until then the level hooks do nothing.
 #pragma once
 #include "core/ExecutionOrder.h"
+#include "core/FirebaseEvents.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
 
 class AnalyticsManager : public Singleton<AnalyticsManager> {
 public:
     /// Raised when the remote-configuration and analytics service has initialised.
-    static inline engine::Event<> OnFirebaseInitializedEvent;
+    static inline engine::Event<>& OnFirebaseInitializedEvent = FirebaseEvents::OnInitialized;
 
     int ExecutionOrder() const override { return ExecutionOrderOf(eExecutionOrderBase::AnalyticsManagerBase); }
 

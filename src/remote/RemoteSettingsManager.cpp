@@ -1,7 +1,7 @@
 #include "remote/RemoteSettingsManager.h"
 
-#include "analytics/AnalyticsManager.h"
 #include "core/ConfigFields.h"
+#include "core/FirebaseEvents.h"
 #include "engine/platform/KeyValueStore.h"
 #include "storage/ProgressStore.h"
 
@@ -12,11 +12,11 @@ constexpr const char* kDelayedCompletion = "DelayedCompletion";
 void RemoteSettingsManager::OnAwakeEvent() { FirebaseRemoteConfig.Initialize(); }
 
 void RemoteSettingsManager::OnEnable() {
-    AnalyticsManager::OnFirebaseInitializedEvent.Subscribe(this, &RemoteSettingsManager::OnFirebaseInitialized);
+    FirebaseEvents::OnInitialized.Subscribe(this, &RemoteSettingsManager::OnFirebaseInitialized);
 }
 
 void RemoteSettingsManager::OnDisable() {
-    AnalyticsManager::OnFirebaseInitializedEvent.Unsubscribe(this, &RemoteSettingsManager::OnFirebaseInitialized);
+    FirebaseEvents::OnInitialized.Unsubscribe(this, &RemoteSettingsManager::OnFirebaseInitialized);
 }
 
 void RemoteSettingsManager::OnFirebaseInitialized() {
