@@ -1,6 +1,7 @@
-// The scene's forward renderer (priority 0, render phase): for each enabled camera in depth order it draws the
-// shadow map of the first shadowed light, opaque renderers front to back, ground projectors, transparent renderers
-// and particles back to front, all lit by the directional lights, the ambient light and the fog of its settings.
+// The scene's forward renderer (render phase, after the window and before the canvases): for each enabled camera
+// in depth order it draws the shadow map of the first shadowed light, opaque renderers front to back, ground
+// projectors, transparent renderers and particles back to front, all lit by the directional lights, the ambient
+// light and the fog of its settings.
 #pragma once
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ class SceneRenderer final : public SceneModule {
 public:
     explicit SceneRenderer(Scene& i_Scene);
     ~SceneRenderer() override;
-    int Priority() const override { return 0; }
+    int Priority() const override { return int(eModuleOrder::WorldRender); }
     void OnRender() override;
 
     RenderSettings Settings;

@@ -19,7 +19,7 @@ class CanvasRenderer final : public SceneModule {
 public:
     explicit CanvasRenderer(Scene& i_Scene);
     ~CanvasRenderer() override;
-    int Priority() const override { return 100; }
+    int Priority() const override { return int(eModuleOrder::CanvasRender); }
     void OnRender() override;
 
     void Register(Canvas* i_Canvas);

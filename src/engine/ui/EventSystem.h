@@ -24,7 +24,7 @@ public:
     explicit EventSystem(Scene& i_Scene);
     ~EventSystem() override;
     /// After the input module (-90), before the renderer.
-    int Priority() const override { return -80; }
+    int Priority() const override { return int(eModuleOrder::EventSystem); }
     void OnPlatformEvents() override;
 
     /// Pixels a held pointer must move from where it went down before a drag begins.
