@@ -11,8 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/detail/CanvasRenderer.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
-// Inside the physics module only: the Bullet objects behind colliders and bodies, the contact bookkeeping and
-// the shape maths of queries. Never included outside src/engine/physics.
+// Internal to the engine, inside the physics module only: the Bullet objects behind colliders and bodies, the
+// contact bookkeeping and the shape maths of queries. Never included outside src/engine/physics.
 #pragma once
 #include <cstdint>
 #include <memory>
