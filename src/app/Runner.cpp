@@ -10,13 +10,13 @@
 #include <stdexcept>
 
 #include "app/Autopilot.h"
-#include "app/DemoScene.h"
 #include "app/DevTools.h"
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
+#include "engine/demo/DemoScene.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
@@ -98,7 +98,7 @@ engine::Window* OpenWindow(engine::Scene& i_Scene, const engine::WindowSettings&
 /// The engine demo, or the game's scene starting at the level asked for.
 void LoadContent(engine::Scene& i_Scene, const AppOptions& i_Options) {
     if (i_Options.Demo) {
-        BuildDemoScene(i_Scene);
+        engine::BuildDemoScene(i_Scene);
         return;
     }
     RegisterGameTypes();
