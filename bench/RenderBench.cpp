@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/DemoScene.h"
+#include "engine/demo/DemoScene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -26,7 +26,7 @@ void BM_DemoFrame1280x720(benchmark::State& i_State) {
         i_State.SkipWithError("no off-screen GL context");
         return;
     }
-    BuildDemoScene(scene);
+    engine::BuildDemoScene(scene);
     for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60.0f);
     window->WaitForGpu();
     for (auto _ : i_State) {
@@ -45,7 +45,7 @@ void BM_StartupToFirstFrame(benchmark::State& i_State) {
             i_State.SkipWithError("no off-screen GL context");
             return;
         }
-        BuildDemoScene(*scene);
+        engine::BuildDemoScene(*scene);
         scene->Step(1.0f / 60.0f);
         window->WaitForGpu();
         i_State.PauseTiming();

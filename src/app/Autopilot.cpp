@@ -7,7 +7,7 @@
 
 #include "app/UiActions.h"
 #include "config/GameConfig.h"
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

@@ -1,3 +1,4 @@
+// Runs one game (or demo) session for the command line's options: folders, window, content, frames, results.
 #include "app/Runner.h"
 
 #include <chrono>
@@ -9,13 +10,13 @@
 #include <stdexcept>
 
 #include "app/Autopilot.h"
-#include "app/DemoScene.h"
 #include "app/DevTools.h"
 #include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
+#include "engine/demo/DemoScene.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
@@ -59,64 +60,81 @@ struct CloseStoreAtEnd {
     ~CloseStoreAtEnd() { ProgressStore::Close(); }
 };
 
-} // namespace
+/// Screenshots need a frame, so they run headless with an off-screen window.
+bool IsHeadless(const AppOptions& i_Options) { return i_Options.Headless || !i_Options.Screenshot.empty(); }
 
-int RunGame(const AppOptions& i_Options) {
+/// Sets the asset root and the data folder the run uses.
+void ChooseFolders(const AppOptions& i_Options, AutoplayDataDir& io_AutoplayData) {
     if (!i_Options.Assets.empty()) engine::Assets::SetRoot(i_Options.Assets);
     // The autopilot plays from a fresh install of its own unless told which data folder to use, so a run
     // replays from level 1 and never touches the player's progress.
-    AutoplayDataDir autoplayData;
     if (!i_Options.DataDir.empty())
         engine::DataDir::Set(i_Options.DataDir);
     else if (i_Options.Autoplay)
-        engine::DataDir::Set(autoplayData.Create());
-    CloseStoreAtEnd closeStore;
-    // Every log line of the run also goes to gearsaw.log in the data folder.
-    engine::Log::SetFile((engine::DataDir::Get() / kLogFileName).string());
+        engine::DataDir::Set(io_AutoplayData.Create());
+}
 
-    engine::WindowSettings settings;
-    if (!ParseSize(i_Options.Size, settings.Width, settings.Height)) {
+/// False, with a message, when --size cannot be read.
+bool ReadWindowSettings(const AppOptions& i_Options, engine::WindowSettings& o_Settings) {
+    if (!ParseSize(i_Options.Size, o_Settings.Width, o_Settings.Height)) {
         std::fprintf(stderr, "gearsaw: --size must look like 1280x720 (16 to 8192 pixels each way)\n");
-        return 1;
+        return false;
     }
-    const bool wantScreenshot = !i_Options.Screenshot.empty();
-    const bool headless = i_Options.Headless || wantScreenshot;
-    settings.Headless = headless;
+    o_Settings.Headless = IsHeadless(i_Options);
+    return true;
+}
 
-    engine::Scene scene(i_Options.Seed);
-    engine::Window* window = nullptr;
-    // A headless run without a screenshot simulates without any GL at all.
-    if (!headless || wantScreenshot) {
-        std::string error;
-        window = engine::Window::TryOpen(scene, settings, &error);
-        if (!window) {
-            std::fprintf(stderr, "gearsaw: cannot open a window: %s\n", error.c_str());
-            return 1;
-        }
-    }
+/// A headless run without a screenshot simulates without any GL at all.
+bool NeedsWindow(const AppOptions& i_Options) { return !IsHeadless(i_Options) || !i_Options.Screenshot.empty(); }
 
+/// The scene's window; null, with a message, when it cannot be opened.
+engine::Window* OpenWindow(engine::Scene& i_Scene, const engine::WindowSettings& i_Settings) {
+    std::string error;
+    engine::Window* window = engine::Window::TryOpen(i_Scene, i_Settings, &error);
+    if (!window) std::fprintf(stderr, "gearsaw: cannot open a window: %s\n", error.c_str());
+    return window;
+}
+
+/// The engine demo, or the game's scene starting at the level asked for.
+void LoadContent(engine::Scene& i_Scene, const AppOptions& i_Options) {
     if (i_Options.Demo) {
-        BuildDemoScene(scene);
-    } else {
-        RegisterGameTypes();
-        if (i_Options.StartLevel > 0)
-            ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
-        engine::LoadScene(scene, i_Options.Scene);
+        engine::BuildDemoScene(i_Scene);
+        return;
     }
+    RegisterGameTypes();
+    if (i_Options.StartLevel > 0)
+        ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
+    engine::LoadScene(i_Scene, i_Options.Scene);
+}
 
-    std::unique_ptr<DevTools> dev;
-    if (!i_Options.Demo && DevTools::Enabled(i_Options.Dev)) dev = std::make_unique<DevTools>(scene);
-    std::unique_ptr<Autopilot> autopilot;
-    if (i_Options.Autoplay && !i_Options.Demo) {
-        autopilot = std::make_unique<Autopilot>(i_Options.Levels);
-        autopilot->TraceCoins(i_Options.TraceCoins);
-    }
+std::unique_ptr<DevTools> MakeDevTools(engine::Scene& i_Scene, const AppOptions& i_Options) {
+    if (i_Options.Demo || !DevTools::Enabled(i_Options.Dev)) return nullptr;
+    return std::make_unique<DevTools>(i_Scene);
+}
 
+std::unique_ptr<Autopilot> MakeAutopilot(const AppOptions& i_Options) {
+    if (!i_Options.Autoplay || i_Options.Demo) return nullptr;
+    auto autopilot = std::make_unique<Autopilot>(i_Options.Levels);
+    autopilot->TraceCoins(i_Options.TraceCoins);
+    return autopilot;
+}
+
+/// Frames to run; 0 runs until the window closes or the autopilot is done.
+int FrameLimit(const AppOptions& i_Options, bool i_Autopilot) {
+    const bool headless = IsHeadless(i_Options);
     int frames = i_Options.Frames;
     if (frames < 0) frames = headless ? 600 : 0;
     // The autopilot runs until its levels are played; the frame count, when given, is a safety limit.
-    if (autopilot && i_Options.Frames < 0) frames = 0;
+    if (i_Autopilot && i_Options.Frames < 0) frames = 0;
     if (headless && frames < i_Options.Actions.LastFrame()) frames = i_Options.Actions.LastFrame();
+    return frames;
+}
+
+/// The frame loop: real time in a window, the fixed frame time headless.
+void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Window* i_Window, DevTools* i_Dev,
+               Autopilot* i_Autopilot) {
+    const bool headless = IsHeadless(i_Options);
+    const int frames = FrameLimit(i_Options, i_Autopilot != nullptr);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
@@ -126,39 +144,68 @@ int RunGame(const AppOptions& i_Options) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
-        i_Options.Actions.Run(scene, frame);
-        if (autopilot) {
-            if (autopilot->Done() || autopilot->Stuck()) break;
-            autopilot->BeforeFrame(scene);
+        i_Options.Actions.Run(i_Scene, frame);
+        if (i_Autopilot) {
+            if (i_Autopilot->Done() || i_Autopilot->Stuck()) break;
+            i_Autopilot->BeforeFrame(i_Scene);
         }
-        scene.Step(dt);
-        if (dev) dev->AfterFrame();
-        if (window && window->QuitRequested()) break;
+        i_Scene.Step(dt);
+        if (i_Dev) i_Dev->AfterFrame();
+        if (i_Window && i_Window->QuitRequested()) break;
     }
+}
 
-    if (wantScreenshot && !window->SaveScreenshot(i_Options.Screenshot)) {
-        std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Screenshot.c_str());
-        return 1;
-    }
-    if (autopilot) {
-        const auto& results = autopilot->Results();
-        int won = 0;
-        for (const auto& r : results) won += r.Won ? 1 : 0;
-        std::printf("autoplay: %d of %d levels won (seed %u)\n", won, int(results.size()), i_Options.Seed);
-        if (!i_Options.Report.empty()) {
-            std::ofstream out(i_Options.Report, std::ios::binary | std::ios::trunc);
-            out << autopilot->ReportJson(i_Options.Seed);
-            if (!out.flush()) {
-                std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Report.c_str());
-                return 1;
-            }
-        }
-        if (!autopilot->Done()) {
-            std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d levels\n", int(results.size()),
-                         i_Options.Levels);
+/// Writes the last frame when a screenshot was asked for; false, with a message, when it cannot be written.
+bool SaveScreenshot(engine::Window* i_Window, const AppOptions& i_Options) {
+    if (i_Options.Screenshot.empty() || i_Window->SaveScreenshot(i_Options.Screenshot)) return true;
+    std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Screenshot.c_str());
+    return false;
+}
+
+/// Prints the autopilot's tally and writes its report; the run's exit code.
+int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
+    const auto& results = i_Autopilot.Results();
+    int won = 0;
+    for (const auto& r : results) won += r.Won ? 1 : 0;
+    std::printf("autoplay: %d of %d levels won (seed %u)\n", won, int(results.size()), i_Options.Seed);
+    if (!i_Options.Report.empty()) {
+        std::ofstream out(i_Options.Report, std::ios::binary | std::ios::trunc);
+        out << i_Autopilot.ReportJson(i_Options.Seed);
+        if (!out.flush()) {
+            std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Report.c_str());
             return 1;
         }
     }
-
+    if (!i_Autopilot.Done()) {
+        std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d levels\n", int(results.size()),
+                     i_Options.Levels);
+        return 1;
+    }
     return 0;
+}
+
+} // namespace
+
+int RunGame(const AppOptions& i_Options) {
+    AutoplayDataDir autoplayData;
+    ChooseFolders(i_Options, autoplayData);
+    CloseStoreAtEnd closeStore;
+    // Every log line of the run also goes to gearsaw.log in the data folder.
+    engine::Log::SetFile((engine::DataDir::Get() / kLogFileName).string());
+
+    engine::WindowSettings settings;
+    if (!ReadWindowSettings(i_Options, settings)) return 1;
+    engine::Scene scene(i_Options.Seed);
+    engine::Window* window = nullptr;
+    if (NeedsWindow(i_Options)) {
+        window = OpenWindow(scene, settings);
+        if (!window) return 1;
+    }
+    LoadContent(scene, i_Options);
+    std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
+    std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
+
+    RunFrames(scene, i_Options, window, dev.get(), autopilot.get());
+    if (!SaveScreenshot(window, i_Options)) return 1;
+    return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/core/Scene.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
@@ -44,7 +43,7 @@ bool UiObjectCentre(engine::Scene& i_Scene, const std::string& i_Name, engine::V
     engine::GameObject* target = i_Scene.Find(i_Name);
     engine::RectTransform* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return false;
-    i_Scene.Module<engine::CanvasRenderer>().UpdateLayouts();
+    i_Scene.Module<engine::EventSystem>().UpdateLayouts();
     engine::Vector3 corners[4];
     rect->GetWorldCorners(corners);
     o_Point = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 
 engine::Vector3 CameraImpulseDefinition::Signal(engine::Vector3 i_Velocity, float i_Seconds) const {
     if (Duration <= 0.0f || i_Seconds < 0.0f || i_Seconds >= Duration) return engine::Vector3::Zero();

@@ -1,7 +1,7 @@
 #include "camera/CameraImpulseListener.h"
 
 #include "camera/CameraImpulses.h"
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

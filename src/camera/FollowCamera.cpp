@@ -1,6 +1,6 @@
 #include "camera/FollowCamera.h"
 
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "camera/ShakeTransformEventData.h"
 
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 
 void ShakeTransformEventData::Reflect(engine::FieldList<ShakeTransformEventData>& f) {
     using T = ShakeTransformEventData;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/GameConfig.h"
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/UiAssets.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 
 float FloatCurve::Evaluate(float i_Time) const {
     if (Keys.empty()) return 0.0f;

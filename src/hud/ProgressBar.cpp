@@ -1,6 +1,6 @@
 #include "hud/ProgressBar.h"
 
-#include "engine/assets/Json.h"
+#include "engine/assets/ComponentTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "engine/ui/Image.h"

@@ -117,7 +117,7 @@ protected:
     }
     engine::Vector2 Centre(engine::Component* i_Target) { return Centre(i_Target->GetGameObject()); }
     engine::Vector2 Centre(engine::GameObject* i_Target) {
-        Scene().Module<engine::CanvasRenderer>().UpdateLayouts();
+        Scene().Module<engine::EventSystem>().UpdateLayouts();
         engine::Vector3 corners[4];
         i_Target->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
         return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};

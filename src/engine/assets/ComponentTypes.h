@@ -1,8 +1,8 @@
 // Registering component types with the template loader: RegisterComponent<T>("Name"), fields from T::Reflect.
 #pragma once
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Json.h"
 #include "engine/assets/Template.h"
+#include "engine/assets/detail/Json.h"
 
 namespace engine {
 

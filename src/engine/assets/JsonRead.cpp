@@ -1,4 +1,4 @@
-#include "engine/assets/Json.h"
+#include "engine/assets/detail/Json.h"
 
 #include <cmath>
 

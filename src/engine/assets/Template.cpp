@@ -4,7 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Json.h"
+#include "engine/assets/detail/Json.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SetRefs.h"
 

@@ -1,8 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
-
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -13,6 +15,21 @@ namespace engine::Log {
 namespace {
 std::atomic<bool> g_Enabled{true};
 std::atomic<int> g_Warnings{0};
+#ifdef NDEBUG
+std::atomic<bool> g_Development{false};
+#else
+std::atomic<bool> g_Development{true};
+#endif
+
+/// The call sites that have had their misuse warning.
+struct WarnedSites {
+    std::mutex Lock;
+    std::vector<std::source_location> Sites;
+};
+WarnedSites& Warned() {
+    static WarnedSites warned;
+    return warned;
+}
 } // namespace
 
 void Write(eLevel i_Level, std::string_view i_Message) {
@@ -48,5 +65,20 @@ void SetFile(const std::string& i_Path) {
 void SetEnabled(bool i_Enabled) { g_Enabled = i_Enabled; }
 bool IsEnabled() { return g_Enabled; }
 int WarningCount() { return g_Warnings; }
+
+bool IsDevelopmentBuild() { return g_Development; }
+void SetDevelopmentBuild(bool i_Development) { g_Development = i_Development; }
+
+bool FirstWarningAt(const std::source_location& i_Site) {
+    WarnedSites& warned = Warned();
+    std::lock_guard lock(warned.Lock);
+    // By name, not by pointer: an inline function's sites may carry a copy of the file name in each unit.
+    for (const std::source_location& s : warned.Sites)
+        if (s.line() == i_Site.line() && s.column() == i_Site.column() &&
+            std::strcmp(s.file_name(), i_Site.file_name()) == 0)
+            return false;
+    warned.Sites.push_back(i_Site);
+    return true;
+}
 
 } // namespace engine::Log

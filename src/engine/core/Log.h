@@ -1,5 +1,7 @@
-// The engine's log: info, warning and error lines that can be switched off as a whole (a shipped build is silent).
+// The engine's log: info, warning and error lines that can be switched off as a whole (a shipped build is silent),
+// and the development builds' warnings about misused engine calls.
 #pragma once
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,26 @@ void SetFile(const std::string& i_Path);
 /// Counts the warning lines written so far, whether shown or not (tests check that a warning was raised).
 int WarningCount();
 
+/// Whether this is a development build, the only kind that writes misuse warnings (below). On unless the engine
+/// is built with NDEBUG, the same rule as the game's kDevelopmentBuild; tests switch it to check both kinds.
+bool IsDevelopmentBuild();
+void SetDevelopmentBuild(bool i_Development);
+/// True the first time a call site asks, false after: misuse warnings are written once per site.
+bool FirstWarningAt(const std::source_location& i_Site);
+
 template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
     if (IsEnabled()) Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
 }
 template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) {
     Write(eLevel::Warning, fmt::format(f, static_cast<A&&>(a)...));
+}
+/// A warning about a call the engine ignores because it cannot do what was asked, naming the caller's site
+/// (`i_Site`, which the engine operation takes as a defaulted std::source_location) and the remedy. Written in
+/// development builds only, and once per site, so a mistake made every frame costs one line.
+template <class... A> void Misuse(const std::source_location& i_Site, fmt::format_string<A...> f, A&&... a) {
+    if (!IsDevelopmentBuild() || !FirstWarningAt(i_Site)) return;
+    Write(eLevel::Warning,
+          fmt::format("{}:{}: {}", i_Site.file_name(), i_Site.line(), fmt::format(f, static_cast<A&&>(a)...)));
 }
 template <class... A> void Error(fmt::format_string<A...> f, A&&... a) {
     Write(eLevel::Error, fmt::format(f, static_cast<A&&>(a)...));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ModuleOrder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -21,9 +22,9 @@ class Scene;
 class SceneModule {
 public:
     virtual ~SceneModule() = default;
-    /// Modules run each hook in ascending priority (window -100, input -90, renderer 0, canvases 100, present 1000);
-    /// equal priorities keep creation order.
-    virtual int Priority() const { return 0; }
+    /// Modules run each hook in ascending priority, equal priorities in creation order; engine modules take their
+    /// value from eModuleOrder (ModuleOrder.h), which lists the frame's order.
+    virtual int Priority() const { return int(eModuleOrder::Default); }
     /// Phase 1: window, touches, mouse, screen size.
     virtual void OnPlatformEvents() {}
     /// Phase 3, each fixed step after FixedUpdate: fixed-clock tweens.

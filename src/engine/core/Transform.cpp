@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -122,11 +123,22 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays) {
+void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, std::source_location i_Site) {
     GameObject* go = GetGameObject();
     GameObject* newParent = i_Parent ? i_Parent->GetGameObject() : nullptr;
     if (newParent == go->m_Parent || go->m_Destroying) return;
-    if (i_Parent && (i_Parent == this || i_Parent->IsChildOf(this))) return; // would make a cycle
+    if (i_Parent == this) {
+        Log::Misuse(i_Site, "{}: SetParent would make a cycle: the parent is the object itself; the call is ignored",
+                    go->Name());
+        return;
+    }
+    if (i_Parent && i_Parent->IsChildOf(this)) {
+        Log::Misuse(i_Site,
+                    "{}: SetParent would make a cycle: the parent {} is one of its descendants; the call is ignored "
+                    "(move {} out from under it first)",
+                    go->Name(), newParent->Name(), newParent->Name());
+        return;
+    }
     if (newParent && newParent->m_Destroying) return;
 
     Vector3 worldPos = Position(), worldScale = LossyScale();

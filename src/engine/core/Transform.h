@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views and conversions.
 #pragma once
+#include <source_location>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -56,8 +57,10 @@ public:
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
     Transform* Parent() const;
-    /// Moves under a new parent (null for the scene root); keeps the world pose unless told otherwise.
-    void SetParent(Transform* i_Parent, bool i_WorldPositionStays = true);
+    /// Moves under a new parent (null for the scene root); keeps the world pose unless told otherwise. A parent
+    /// that is this transform or below it would make a cycle: the call is ignored (with a development warning).
+    void SetParent(Transform* i_Parent, bool i_WorldPositionStays = true,
+                   std::source_location i_Site = std::source_location::current());
     int ChildCount() const;
     Transform* GetChild(int i_Index) const;
     /// The direct child of that name, or a path of names separated by '/'; null when absent.

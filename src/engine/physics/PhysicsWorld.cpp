@@ -1,3 +1,5 @@
+// The physics world over Bullet: the Bullet objects behind colliders and bodies, kept in step with the scene, the
+// fixed step itself, and the trigger and collision callbacks it leads to.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -5,7 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
-#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/detail/PhysicsInternal.h"
 
 namespace engine {
 
@@ -352,29 +354,45 @@ btTransform PhysicsWorldImpl::BodyFrame(const BodyRecord& i_Body, Vector3 i_Posi
 }
 
 void PhysicsWorldImpl::RebuildBody(BodyRecord& i_Body) {
-    Rigidbody& rb = *i_Body.Owner;
-    Transform* transform = rb.GetTransform();
+    Transform* transform = i_Body.Owner->GetTransform();
     if (i_Body.InWorld) {
         World->removeRigidBody(i_Body.Body.get());
         i_Body.InWorld = false;
     }
     i_Body.Dirty = false;
-    i_Body.Kinematic = rb.m_IsKinematic;
-    if (i_Body.Kinematic) {
-        // Forces gathered while it was dynamic do not wait for it to become dynamic again.
-        i_Body.Force = i_Body.Acceleration = i_Body.Impulse = i_Body.VelocityChange = btVector3(0, 0, 0);
-        i_Body.Torque = i_Body.AngularAcceleration = i_Body.AngularImpulse = i_Body.AngularVelocityChange =
-            btVector3(0, 0, 0);
-        i_Body.HasPending = false;
-    }
+    TakeMotionKind(i_Body);
     const Vector3 position = transform->Position();
     const Quaternion rotation = transform->Rotation();
-    const btQuaternion btRotation = ToBt(rotation);
+    const btTransform frame = CentreOfMassFrame(i_Body, position, rotation);
+    ColliderRecord* single = nullptr;
+    btCollisionShape& shape = BuildBodyShape(i_Body, frame, single);
+    SetMassAndShape(i_Body, shape);
+    ApplyBodySettings(i_Body, frame);
+    TagBody(i_Body, single);
+    // A kinematic body without solid colliders has nothing to simulate; its triggers follow it on their own.
+    if (!i_Body.Kinematic || !i_Body.Solids.empty()) AddBodyToWorld(i_Body);
+    i_Body.LastPosition = position;
+    i_Body.LastRotation = rotation;
+    BodiesChanged = true;
+}
 
-    // Centre of mass: as set, or the volume-weighted centre of the solid colliders.
-    btVector3 com = ToBt(position);
+void PhysicsWorldImpl::TakeMotionKind(BodyRecord& i_Body) {
+    i_Body.Kinematic = i_Body.Owner->m_IsKinematic;
+    if (!i_Body.Kinematic) return;
+    // Forces gathered while it was dynamic do not wait for it to become dynamic again.
+    i_Body.Force = i_Body.Acceleration = i_Body.Impulse = i_Body.VelocityChange = btVector3(0, 0, 0);
+    i_Body.Torque = i_Body.AngularAcceleration = i_Body.AngularImpulse = i_Body.AngularVelocityChange =
+        btVector3(0, 0, 0);
+    i_Body.HasPending = false;
+}
+
+btTransform PhysicsWorldImpl::CentreOfMassFrame(BodyRecord& i_Body, Vector3 i_Position, Quaternion i_Rotation) {
+    const Rigidbody& rb = *i_Body.Owner;
+    const btQuaternion btRotation = ToBt(i_Rotation);
+    // As set, or the volume-weighted centre of the solid colliders.
+    btVector3 com = ToBt(i_Position);
     if (rb.m_HasCustomCenterOfMass) {
-        com = ToBt(transform->TransformPoint(rb.m_CenterOfMass));
+        com = ToBt(rb.GetTransform()->TransformPoint(rb.m_CenterOfMass));
     } else if (!i_Body.Solids.empty()) {
         btVector3 sum(0, 0, 0);
         btScalar weight = 0;
@@ -385,48 +403,56 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& i_Body) {
         }
         com = sum / weight;
     }
-    i_Body.ComOffset = quatRotate(btRotation.inverse(), com - ToBt(position));
-    const btTransform frame(btRotation, com);
+    i_Body.ComOffset = quatRotate(btRotation.inverse(), com - ToBt(i_Position));
+    return btTransform(btRotation, com);
+}
 
-    // Shape: none, the one collider's own shape when it sits at the centre of mass, or a compound.
+btCollisionShape& PhysicsWorldImpl::BuildBodyShape(BodyRecord& i_Body, const btTransform& i_Frame,
+                                                   ColliderRecord*& o_Single) {
+    // None, the one collider's own shape when it sits at the centre of mass, or a compound.
     if (i_Body.Compound) RetiredCompounds.push_back(std::move(i_Body.Compound));
-    btCollisionShape* shape = &EmptyShape;
-    ColliderRecord* single = nullptr;
+    o_Single = nullptr;
     if (i_Body.Solids.size() == 1) {
         ColliderRecord* c = i_Body.Solids[0];
-        const btTransform local = frame.inverseTimes(ShapePoseFromTransform(*c->Owner));
+        const btTransform local = i_Frame.inverseTimes(ShapePoseFromTransform(*c->Owner));
         if (SamePose(local, btTransform::getIdentity())) {
-            shape = c->Shape.get();
-            single = c;
+            o_Single = c;
             c->LocalInObject.setIdentity();
+            return *c->Shape;
         }
     }
-    if (!single && !i_Body.Solids.empty()) {
-        i_Body.Compound = std::make_unique<btCompoundShape>(false, int(i_Body.Solids.size()));
-        for (ColliderRecord* c : i_Body.Solids) {
-            c->LocalInObject = frame.inverseTimes(ShapePoseFromTransform(*c->Owner));
-            i_Body.Compound->addChildShape(c->LocalInObject, c->Shape.get());
-        }
-        shape = i_Body.Compound.get();
+    if (i_Body.Solids.empty()) return EmptyShape;
+    i_Body.Compound = std::make_unique<btCompoundShape>(false, int(i_Body.Solids.size()));
+    for (ColliderRecord* c : i_Body.Solids) {
+        c->LocalInObject = i_Frame.inverseTimes(ShapePoseFromTransform(*c->Owner));
+        i_Body.Compound->addChildShape(c->LocalInObject, c->Shape.get());
     }
+    return *i_Body.Compound;
+}
 
+void PhysicsWorldImpl::SetMassAndShape(BodyRecord& i_Body, btCollisionShape& i_Shape) {
+    const Rigidbody& rb = *i_Body.Owner;
     const btScalar mass = i_Body.Kinematic ? 0.0f : btScalar(rb.m_Mass);
     btVector3 inertia(0, 0, 0);
     if (!i_Body.Kinematic) {
         if (i_Body.Solids.empty())
             inertia = btVector3(1, 1, 1) * (0.1f * mass); // a ball of half a metre
         else
-            shape->calculateLocalInertia(mass, inertia);
+            i_Shape.calculateLocalInertia(mass, inertia);
     }
     if (!i_Body.Body) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &i_Shape, inertia);
         i_Body.Body = std::make_unique<btRigidBody>(info);
         i_Body.Body->setLinearVelocity(ToBt(rb.m_Velocity));
         i_Body.Body->setAngularVelocity(ToBt(rb.m_AngularVelocity));
     } else {
-        i_Body.Body->setCollisionShape(shape);
+        i_Body.Body->setCollisionShape(&i_Shape);
         i_Body.Body->setMassProps(mass, inertia);
     }
+}
+
+void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& i_Body, const btTransform& i_Frame) {
+    const Rigidbody& rb = *i_Body.Owner;
     btRigidBody& body = *i_Body.Body;
     body.setCollisionFlags(i_Body.Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
     // Gravity is set per body so that turning it off for one body survives world gravity changes; gyroscopic
@@ -442,35 +468,34 @@ void PhysicsWorldImpl::RebuildBody(BodyRecord& i_Body) {
         body.setFriction(i_Body.Solids[0]->Owner->m_Friction);
         body.setRestitution(i_Body.Solids[0]->Owner->m_Bounciness);
     }
-    body.setWorldTransform(frame);
-    body.setInterpolationWorldTransform(frame);
+    body.setWorldTransform(i_Frame);
+    body.setInterpolationWorldTransform(i_Frame);
     body.updateInertiaTensor();
+}
 
+void PhysicsWorldImpl::TagBody(BodyRecord& i_Body, ColliderRecord* i_Single) {
     ObjectTag& tag = i_Body.Tag;
     tag = ObjectTag{};
     tag.Body = &i_Body;
-    tag.Single = single;
+    tag.Single = i_Single;
     tag.Dynamic = !i_Body.Kinematic;
     for (ColliderRecord* c : i_Body.Solids) {
         tag.LayerBits |= 1u << c->Layer;
         tag.CollideMask |= Settings.LayerCollisionMasks[c->Layer];
-        c->Object = &body;
+        c->Object = i_Body.Body.get();
     }
-    body.setUserPointer(&tag);
+    i_Body.Body->setUserPointer(&tag);
     for (ColliderRecord* c : i_Body.Triggers)
         if (c->InWorld) c->Tag.Body = &i_Body;
+}
 
-    // A kinematic body without solid colliders has nothing to simulate; its triggers follow it on their own.
-    if (!i_Body.Kinematic || !i_Body.Solids.empty()) {
-        World->addRigidBody(&body, int(tag.LayerBits), int(tag.CollideMask));
-        body.forceActivationState(i_Body.Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-        body.setDeactivationTime(0);
-        i_Body.InWorld = true;
-        WakeBodiesNear(body);
-    }
-    i_Body.LastPosition = position;
-    i_Body.LastRotation = rotation;
-    BodiesChanged = true;
+void PhysicsWorldImpl::AddBodyToWorld(BodyRecord& i_Body) {
+    btRigidBody& body = *i_Body.Body;
+    World->addRigidBody(&body, int(i_Body.Tag.LayerBits), int(i_Body.Tag.CollideMask));
+    body.forceActivationState(i_Body.Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    i_Body.InWorld = true;
+    WakeBodiesNear(body);
 }
 
 void PhysicsWorldImpl::Flush() {

@@ -18,7 +18,7 @@ public:
     explicit PhysicsWorld(Scene& i_Scene);
     ~PhysicsWorld() override;
 
-    int Priority() const override { return -10; }
+    int Priority() const override { return int(eModuleOrder::Physics); }
     /// Brings bodies and moved transforms into the world, advances it by exactly `i_FixedDelta` seconds and
     /// writes the dynamic bodies back to their transforms.
     void OnPhysicsStep(float i_FixedDelta) override;

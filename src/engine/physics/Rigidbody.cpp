@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsInternal.h"
+#include "engine/core/Log.h"
+#include "engine/physics/detail/PhysicsInternal.h"
 
 namespace engine {
 
 namespace {
+
+constexpr std::string_view kMoveInstead = "move it with MovePosition";
+constexpr std::string_view kTurnInstead = "turn it with MoveRotation";
 
 /// The Bullet body when it takes part in the simulation now.
 btRigidBody* Simulated(const BodyRecord* i_Record) {
@@ -61,12 +65,13 @@ Vector3 Rigidbody::Velocity() const {
     return m_Velocity;
 }
 
-void Rigidbody::SetVelocity(Vector3 i_Velocity) {
+void Rigidbody::SetVelocity(Vector3 i_Velocity, std::source_location i_Site) {
+    // Kept for when the body next joins the world; until then it is all there is to read.
     m_Velocity = i_Velocity;
-    if (m_Record && m_Record->Body && !m_IsKinematic) {
-        m_Record->Body->setLinearVelocity(ToBt(i_Velocity));
-        if (i_Velocity.SqrMagnitude() > 0.0f) m_Record->Body->activate(true);
-    }
+    if (!m_Record || !m_Record->Body) return;
+    if (m_IsKinematic) return WarnKinematic("SetVelocity", kMoveInstead, i_Site);
+    m_Record->Body->setLinearVelocity(ToBt(i_Velocity));
+    if (i_Velocity.SqrMagnitude() > 0.0f) m_Record->Body->activate(true);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
@@ -74,12 +79,12 @@ Vector3 Rigidbody::AngularVelocity() const {
     return m_AngularVelocity;
 }
 
-void Rigidbody::SetAngularVelocity(Vector3 i_AngularVelocity) {
+void Rigidbody::SetAngularVelocity(Vector3 i_AngularVelocity, std::source_location i_Site) {
     m_AngularVelocity = i_AngularVelocity;
-    if (m_Record && m_Record->Body && !m_IsKinematic) {
-        m_Record->Body->setAngularVelocity(ToBt(i_AngularVelocity));
-        if (i_AngularVelocity.SqrMagnitude() > 0.0f) m_Record->Body->activate(true);
-    }
+    if (!m_Record || !m_Record->Body) return;
+    if (m_IsKinematic) return WarnKinematic("SetAngularVelocity", kTurnInstead, i_Site);
+    m_Record->Body->setAngularVelocity(ToBt(i_AngularVelocity));
+    if (i_AngularVelocity.SqrMagnitude() > 0.0f) m_Record->Body->activate(true);
 }
 
 Vector3 Rigidbody::Position() const {
@@ -163,8 +168,9 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
     return GetTransform()->TransformPoint(CenterOfMass());
 }
 
-void Rigidbody::AddForce(Vector3 i_Force, eForceMode i_Mode) {
-    if (!m_Record || m_IsKinematic) return;
+void Rigidbody::AddForce(Vector3 i_Force, eForceMode i_Mode, std::source_location i_Site) {
+    if (m_IsKinematic) return WarnKinematic("AddForce", kMoveInstead, i_Site);
+    if (!m_Record) return;
     const btVector3 f = ToBt(i_Force);
     switch (i_Mode) {
     case eForceMode::Force:
@@ -183,10 +189,14 @@ void Rigidbody::AddForce(Vector3 i_Force, eForceMode i_Mode) {
     m_Record->HasPending = true;
 }
 
-void Rigidbody::AddRelativeForce(Vector3 i_Force, eForceMode i_Mode) { AddForce(Rotation() * i_Force, i_Mode); }
+void Rigidbody::AddRelativeForce(Vector3 i_Force, eForceMode i_Mode, std::source_location i_Site) {
+    if (m_IsKinematic) return WarnKinematic("AddRelativeForce", kMoveInstead, i_Site);
+    AddForce(Rotation() * i_Force, i_Mode);
+}
 
-void Rigidbody::AddTorque(Vector3 i_Torque, eForceMode i_Mode) {
-    if (!m_Record || m_IsKinematic) return;
+void Rigidbody::AddTorque(Vector3 i_Torque, eForceMode i_Mode, std::source_location i_Site) {
+    if (m_IsKinematic) return WarnKinematic("AddTorque", kTurnInstead, i_Site);
+    if (!m_Record) return;
     const btVector3 t = ToBt(i_Torque);
     switch (i_Mode) {
     case eForceMode::Force:
@@ -205,11 +215,15 @@ void Rigidbody::AddTorque(Vector3 i_Torque, eForceMode i_Mode) {
     m_Record->HasPending = true;
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 i_Torque, eForceMode i_Mode) { AddTorque(Rotation() * i_Torque, i_Mode); }
+void Rigidbody::AddRelativeTorque(Vector3 i_Torque, eForceMode i_Mode, std::source_location i_Site) {
+    if (m_IsKinematic) return WarnKinematic("AddRelativeTorque", kTurnInstead, i_Site);
+    AddTorque(Rotation() * i_Torque, i_Mode);
+}
 
 void Rigidbody::AddExplosionForce(float i_Force, Vector3 i_Position, float i_Radius, float i_UpwardsModifier,
-                                  eForceMode i_Mode) {
-    if (!m_Record || m_IsKinematic) return;
+                                  eForceMode i_Mode, std::source_location i_Site) {
+    if (m_IsKinematic) return WarnKinematic("AddExplosionForce", kMoveInstead, i_Site);
+    if (!m_Record) return;
     const Vector3 center = WorldCenterOfMass();
     const float distance = Vector3::Distance(center, i_Position);
     if (i_Radius > 0.0f && distance > i_Radius) return;
@@ -217,6 +231,12 @@ void Rigidbody::AddExplosionForce(float i_Force, Vector3 i_Position, float i_Rad
     Vector3 direction = (center - (i_Position - Vector3::Up() * i_UpwardsModifier)).Normalized();
     if (direction.SqrMagnitude() == 0.0f) direction = Vector3::Up();
     AddForce(direction * (i_Force * falloff), i_Mode);
+}
+
+void Rigidbody::WarnKinematic(std::string_view i_Call, std::string_view i_Instead,
+                              const std::source_location& i_Site) const {
+    Log::Misuse(i_Site, "{}: {} on a kinematic body has no effect: make it dynamic or {}; the call is ignored",
+                GetGameObject()->Name(), i_Call, i_Instead);
 }
 
 bool Rigidbody::IsSleeping() const {

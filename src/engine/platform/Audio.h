@@ -16,7 +16,7 @@ class Audio final : public SceneModule {
 public:
     explicit Audio(Scene& i_Scene);
     ~Audio() override;
-    int Priority() const override { return 900; }
+    int Priority() const override { return int(eModuleOrder::Audio); }
     /// Lets go of ended voices; without a device, also mixes the frame's real time into a scratch buffer.
     void OnLateTweens(float i_Delta, float i_UnscaledDelta) override;
 

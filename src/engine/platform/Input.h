@@ -51,7 +51,7 @@ enum KeyCode : int {
 class Input final : public SceneModule {
 public:
     explicit Input(Scene& i_Scene);
-    int Priority() const override { return -90; }
+    int Priority() const override { return int(eModuleOrder::Input); }
     void OnPlatformEvents() override;
 
     /// Queues an event for the next frame.

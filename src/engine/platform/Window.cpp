@@ -43,7 +43,7 @@ void PinGlDriver() {
 class WindowPresent final : public SceneModule {
 public:
     explicit WindowPresent(Scene& i_Scene) : m_Scene(i_Scene) {}
-    int Priority() const override { return 1000; }
+    int Priority() const override { return int(eModuleOrder::Present); }
     void OnRender() override {
         if (Window* w = m_Scene.FindModule<Window>(); w && w->IsOpen()) w->Present();
     }

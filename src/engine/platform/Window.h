@@ -25,13 +25,13 @@ struct WindowSettings {
 /// The scene module that owns the window. Every frame, in the platform phase, it pumps SDL's events into the scene's
 /// Input module (positions in pixels from the bottom-left corner) and follows size changes. In the render phase it
 /// runs first: it binds the frame's framebuffer (always off-screen, of the drawable size), sets the full viewport
-/// and clears it, so world cameras (priority 0) and canvases (100) draw into it; the present module (1000) then
-/// resolves it, shows it in the window and swaps.
+/// and clears it, so world cameras and canvases draw into it; the present module, last of all (see eModuleOrder),
+/// then resolves it, shows it in the window and swaps.
 class Window final : public SceneModule {
 public:
     explicit Window(Scene& i_Scene);
     ~Window() override;
-    int Priority() const override { return -100; }
+    int Priority() const override { return int(eModuleOrder::Window); }
     void OnPlatformEvents() override;
     void OnRender() override;
 

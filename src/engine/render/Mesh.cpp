@@ -1,3 +1,5 @@
+// Mesh data and its GPU copy: one interleaved vertex buffer and one index buffer per mesh, re-uploaded when the
+// data changes.
 #include "engine/render/Mesh.h"
 
 #include <epoxy/gl.h>
@@ -8,7 +10,18 @@ namespace engine {
 
 namespace {
 constexpr int kFloatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
+
+/// Writes the data into the buffer bound to `i_Target`: in place when its size is unchanged, otherwise into new
+/// storage of the new size, which `io_StoredBytes` then holds.
+void UploadBuffer(GLenum i_Target, const void* i_Data, size_t i_Bytes, size_t& io_StoredBytes) {
+    if (i_Bytes != io_StoredBytes) {
+        glBufferData(i_Target, GLsizeiptr(i_Bytes), i_Data, GL_DYNAMIC_DRAW);
+        io_StoredBytes = i_Bytes;
+    } else if (i_Bytes) {
+        glBufferSubData(i_Target, 0, GLsizeiptr(i_Bytes), i_Data);
+    }
 }
+} // namespace
 
 Mesh::Mesh(const Mesh& i_Other)
     : Name(i_Other.Name), m_Vertices(i_Other.m_Vertices), m_Normals(i_Other.m_Normals), m_Uvs(i_Other.m_Uvs),
@@ -150,35 +163,46 @@ void Mesh::SubMeshRange(int i_SubMesh, int& o_First, int& o_Count) const {
 bool Mesh::Bind() const {
     const uint64_t context = Window::CurrentContextSerial();
     if (context == 0) return false;
-    if (m_GlContext != context) {
-        m_Vao = m_Vbo = m_Ibo = 0;
-        m_VboBytes = m_IboBytes = 0;
-        m_GlContext = context;
-        m_Dirty = true;
-    }
-    if (!m_Vao) {
-        glGenVertexArrays(1, &m_Vao);
-        glGenBuffers(1, &m_Vbo);
-        glGenBuffers(1, &m_Ibo);
+    if (m_GlContext != context) ForgetBuffers(context);
+    if (m_Vao)
         glBindVertexArray(m_Vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Ibo);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-    } else {
-        glBindVertexArray(m_Vao);
-    }
+    else
+        CreateVertexArray();
     if (!m_Dirty) return true;
     m_Dirty = false;
+    Interleave();
+    Upload();
+    return true;
+}
 
-    // Interleave into reused scratch, so meshes rewritten every frame (scrolling UVs) allocate nothing.
+void Mesh::ForgetBuffers(uint64_t i_Context) const {
+    // The buffers went with the context they were made in; the new one gets its own.
+    m_Vao = m_Vbo = m_Ibo = 0;
+    m_VboBytes = m_IboBytes = 0;
+    m_GlContext = i_Context;
+    m_Dirty = true;
+}
+
+void Mesh::CreateVertexArray() const {
+    glGenVertexArrays(1, &m_Vao);
+    glGenBuffers(1, &m_Vbo);
+    glGenBuffers(1, &m_Ibo);
+    glBindVertexArray(m_Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Ibo);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
+void Mesh::Interleave() const {
+    // Into reused scratch, so meshes rewritten every frame (scrolling UVs) allocate nothing.
     const size_t n = m_Vertices.size();
     const bool hasNormal = m_Normals.size() == n, hasUv = m_Uvs.size() == n, hasColor = m_Colors.size() == n;
     m_DummyInterleaved.resize(n * kFloatsPerVertex);
@@ -191,6 +215,7 @@ bool Mesh::Bind() const {
         out[0] = p.x, out[1] = p.y, out[2] = p.z, out[3] = nr.x, out[4] = nr.y, out[5] = nr.z;
         out[6] = uv.x, out[7] = uv.y, out[8] = c.r, out[9] = c.g, out[10] = c.b, out[11] = c.a;
     }
+    // Whole triangles only; an index outside the vertices reads vertex 0.
     m_DummyIndices.clear();
     for (const auto& tris : m_SubMeshes) {
         const size_t count = tris.size() / 3 * 3;
@@ -199,22 +224,13 @@ bool Mesh::Bind() const {
             m_DummyIndices.push_back(v >= 0 && size_t(v) < n ? uint32_t(v) : 0u);
         }
     }
-    const size_t vboBytes = m_DummyInterleaved.size() * sizeof(float);
-    const size_t iboBytes = m_DummyIndices.size() * sizeof(uint32_t);
+}
+
+void Mesh::Upload() const {
+    // The index buffer is bound through the vertex array, which Bind has bound.
     glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
-    if (vboBytes != m_VboBytes) {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes), m_DummyInterleaved.data(), GL_DYNAMIC_DRAW);
-        m_VboBytes = vboBytes;
-    } else if (vboBytes) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vboBytes), m_DummyInterleaved.data());
-    }
-    if (iboBytes != m_IboBytes) {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(iboBytes), m_DummyIndices.data(), GL_DYNAMIC_DRAW);
-        m_IboBytes = iboBytes;
-    } else if (iboBytes) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(iboBytes), m_DummyIndices.data());
-    }
-    return true;
+    UploadBuffer(GL_ARRAY_BUFFER, m_DummyInterleaved.data(), m_DummyInterleaved.size() * sizeof(float), m_VboBytes);
+    UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, m_DummyIndices.data(), m_DummyIndices.size() * sizeof(uint32_t), m_IboBytes);
 }
 
 } // namespace engine

@@ -55,6 +55,12 @@ public:
 
 private:
     void Release();
+    // Bind's steps, in the order it takes them.
+    void ForgetBuffers(uint64_t i_Context) const;
+    void CreateVertexArray() const;
+    /// Fills the scratch arrays with the vertices and indices as the GPU takes them.
+    void Interleave() const;
+    void Upload() const;
     std::vector<Vector3> m_Vertices, m_Normals;
     std::vector<Vector2> m_Uvs;
     std::vector<Color> m_Colors;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/Json.h"
+#include "engine/assets/detail/Json.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"

@@ -1,6 +1,6 @@
 // Render assets from designer JSON: materials (inline, or material files shared by everyone naming them),
 // procedural meshes, PNG textures, animation clips and animator controllers. Each is loaded once per file name or
-// identical description and shared. Include only in .cpp files that read fields (see engine/assets/Json.h).
+// identical description and shared. Include only in .cpp files that read fields (see engine/assets/detail/Json.h).
 #pragma once
 #include <memory>
 #include <string_view>

@@ -12,7 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/TypeRegistration.h"
+#include "engine/render/detail/TypeRegistration.h"
 
 namespace engine {
 

@@ -1,3 +1,5 @@
+// The forward renderer: per camera a shadow map, then opaque meshes, ground projectors, transparent meshes and
+// particles, with the GL objects and shaders they draw with.
 #include "engine/render/SceneRenderer.h"
 
 #include <epoxy/gl.h>
@@ -9,12 +11,12 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlProgram.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/detail/GlProgram.h"
 
 namespace engine {
 
@@ -224,6 +226,44 @@ std::shared_ptr<Texture> MakeSoftDisc() {
             p[3] = uint8_t(a * a * (3.0f - 2.0f * a) * 255.0f);
         }
     return Texture::FromPixels(n, n, pixels.data(), true);
+}
+
+/// The slice of a camera's view that gets shadows, in the light's space: a sphere, so the map's size does not swim
+/// as the camera turns, with its centre snapped to whole texels of the map, so edges do not crawl as it moves.
+struct ShadowFit {
+    Vector3 Centre;
+    float Radius;
+    /// World units per texel of the map.
+    float Texel;
+};
+
+ShadowFit FitShadowToView(const Camera& i_Camera, Quaternion i_ToLight, float i_ShadowDistance) {
+    const float farDistance = std::min(i_Camera.FarClipPlane, std::max(i_ShadowDistance, 1.0f));
+    const float nearDistance = i_Camera.NearClipPlane;
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] =
+            i_Camera.ViewportToWorldPoint({float(i & 1), float((i >> 1) & 1), i & 4 ? farDistance : nearDistance});
+    Vector3 centre = Vector3::Zero();
+    for (const Vector3& c : corners) centre += c * 0.125f;
+    float radius = 0;
+    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
+    radius = std::ceil(radius * 16.0f) / 16.0f;
+    Vector3 lc = i_ToLight * centre;
+    const float texel = 2.0f * radius / float(kShadowMapSize);
+    lc.x = std::floor(lc.x / texel) * texel, lc.y = std::floor(lc.y / texel) * texel;
+    return {lc, radius, texel};
+}
+
+/// The light's orthographic view of the fitted sphere, from `i_ZNear` to the sphere's far side.
+Matrix4x4 ShadowViewProjection(const ShadowFit& i_Fit, Quaternion i_ToLight, float i_ZNear) {
+    const Vector3 lc = i_Fit.Centre;
+    const float radius = i_Fit.Radius;
+    const float zFar = lc.z + radius;
+    const Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Rotate(i_ToLight);
+    const Matrix4x4 projection =
+        Matrix4x4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, i_ZNear, zFar);
+    return projection * view;
 }
 
 template <class T> void RemoveFrom(std::vector<T*>& io_List, T* i_Item) {
@@ -510,48 +550,46 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
 }
 
 void SceneRenderer::RenderShadowMap(Camera& i_Camera, const Light& i_Light) {
-    Gpu& g = *m_Gpu;
-    const Quaternion rotation = i_Light.GetTransform()->Rotation();
-    const Quaternion toLight = Quaternion::Inverse(rotation);
-    // The slice of the camera's view that gets shadows, as a sphere so the map's size does not swim as it turns.
-    const float farDistance = std::min(i_Camera.FarClipPlane, std::max(Settings.ShadowDistance, 1.0f));
-    const float nearDistance = i_Camera.NearClipPlane;
-    Vector3 corners[8];
-    for (int i = 0; i < 8; ++i)
-        corners[i] =
-            i_Camera.ViewportToWorldPoint({float(i & 1), float((i >> 1) & 1), i & 4 ? farDistance : nearDistance});
-    Vector3 centre = Vector3::Zero();
-    for (const Vector3& c : corners) centre += c * 0.125f;
-    float radius = 0;
-    for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
-    radius = std::ceil(radius * 16.0f) / 16.0f;
-    Vector3 lc = toLight * centre;
-    const float texel = 2.0f * radius / float(kShadowMapSize);
-    lc.x = std::floor(lc.x / texel) * texel, lc.y = std::floor(lc.y / texel) * texel;
+    const Quaternion toLight = Quaternion::Inverse(i_Light.GetTransform()->Rotation());
+    const ShadowFit fit = FitShadowToView(i_Camera, toLight, Settings.ShadowDistance);
+    const float zNear = ShadowNearPlane(toLight, fit.Centre, fit.Radius);
+    const Matrix4x4 lightViewProjection = ShadowViewProjection(fit, toLight, zNear);
+    KeepShadowLookup(lightViewProjection, fit.Texel);
+    BeginShadowPass(lightViewProjection);
+    DrawShadowCasters(i_Camera, lightViewProjection);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    m_Gpu->ShadowReady = true;
+}
 
-    // Depth range: from the nearest caster towards the light to the far side of the slice.
-    float zNear = lc.z - radius, zFar = lc.z + radius;
+float SceneRenderer::ShadowNearPlane(Quaternion i_ToLight, Vector3 i_Centre, float i_Radius) const {
+    // The depth range runs from the nearest caster towards the light (with a metre to spare) to the far side of
+    // the slice.
+    const Vector3 lc = i_Centre;
+    const float radius = i_Radius;
+    float zNear = lc.z - radius;
     for (const Renderer* r : m_Renderers) {
         if (!r->CastShadows || !r->RenderMesh()) continue;
         const Bounds b = r->Bounds();
-        const Vector3 lb = toLight * b.center;
+        const Vector3 lb = i_ToLight * b.center;
         const float reach = b.extents.Magnitude();
         if (std::fabs(lb.x - lc.x) > radius + reach || std::fabs(lb.y - lc.y) > radius + reach) continue;
         zNear = std::min(zNear, lb.z - reach);
     }
-    zNear -= 1.0f;
-    const Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::Rotate(toLight);
-    const Matrix4x4 projection =
-        Matrix4x4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, zNear, zFar);
-    const Matrix4x4 lightViewProjection = projection * view;
+    return zNear - 1.0f;
+}
+
+void SceneRenderer::KeepShadowLookup(const Matrix4x4& i_LightViewProjection, float i_Texel) {
+    // The lit shader reads the map through this: clip space of the light to texture coordinates and depth.
+    Gpu& g = *m_Gpu;
     Matrix4x4 bias = Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
     bias.m[3][0] = bias.m[3][1] = bias.m[3][2] = 0.5f;
-    g.ShadowMatrix = bias * lightViewProjection;
-    g.ShadowTexel = texel;
-    g.ShadowNormalOffset = texel * 1.5f;
+    g.ShadowMatrix = bias * i_LightViewProjection;
+    g.ShadowTexel = i_Texel;
+    g.ShadowNormalOffset = i_Texel * 1.5f;
+}
 
-    Plane4 planes[6];
-    FrustumPlanes(lightViewProjection, planes);
+void SceneRenderer::BeginShadowPass(const Matrix4x4& i_LightViewProjection) {
+    Gpu& g = *m_Gpu;
     glBindFramebuffer(GL_FRAMEBUFFER, g.ShadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -563,7 +601,13 @@ void SceneRenderer::RenderShadowMap(Camera& i_Camera, const Light& i_Light) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     g.Shadow.Use();
-    g.Shadow.Set("uViewProjection", lightViewProjection);
+    g.Shadow.Set("uViewProjection", i_LightViewProjection);
+}
+
+void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i_LightViewProjection) {
+    Gpu& g = *m_Gpu;
+    Plane4 planes[6];
+    FrustumPlanes(i_LightViewProjection, planes);
     for (const Renderer* r : m_Renderers) {
         const Mesh* mesh = r->RenderMesh();
         if (!r->CastShadows || !mesh || !InMask(i_Camera.CullingMask, r->GetGameObject())) continue;
@@ -582,8 +626,6 @@ void SceneRenderer::RenderShadowMap(Camera& i_Camera, const Light& i_Light) {
             ++m_DrawCalls;
         }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    g.ShadowReady = true;
 }
 
 void SceneRenderer::DrawRenderers(Camera& i_Camera, bool i_Transparent) {

@@ -1,6 +1,7 @@
-// The scene's forward renderer (priority 0, render phase): for each enabled camera in depth order it draws the
-// shadow map of the first shadowed light, opaque renderers front to back, ground projectors, transparent renderers
-// and particles back to front, all lit by the directional lights, the ambient light and the fog of its settings.
+// The scene's forward renderer (render phase, after the window and before the canvases): for each enabled camera
+// in depth order it draws the shadow map of the first shadowed light, opaque renderers front to back, ground
+// projectors, transparent renderers and particles back to front, all lit by the directional lights, the ambient
+// light and the fog of its settings.
 #pragma once
 #include <memory>
 #include <vector>
@@ -20,7 +21,7 @@ class SceneRenderer final : public SceneModule {
 public:
     explicit SceneRenderer(Scene& i_Scene);
     ~SceneRenderer() override;
-    int Priority() const override { return 0; }
+    int Priority() const override { return int(eModuleOrder::WorldRender); }
     void OnRender() override;
 
     RenderSettings Settings;
@@ -54,6 +55,13 @@ private:
     struct Draw;
     void RenderCamera(Camera& i_Camera);
     void RenderShadowMap(Camera& i_Camera, const Light& i_Light);
+    // RenderShadowMap's steps, in the order it takes them.
+    /// Light-space depth of the shadow map's near plane for a slice centred at `i_Centre` (light space).
+    float ShadowNearPlane(Quaternion i_ToLight, Vector3 i_Centre, float i_Radius) const;
+    /// Keeps what the lit shader needs to read the map: world to map coordinates, and the texel size (world units).
+    void KeepShadowLookup(const Matrix4x4& i_LightViewProjection, float i_Texel);
+    void BeginShadowPass(const Matrix4x4& i_LightViewProjection);
+    void DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i_LightViewProjection);
     void DrawRenderers(Camera& i_Camera, bool i_Transparent);
     void DrawProjectors(Camera& i_Camera);
     void DrawParticles(Camera& i_Camera);

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/tween/TweenRecord.h"
+#include "engine/tween/detail/TweenRecord.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/detail/CanvasRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,8 +11,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlProgram.h"
 #include "engine/render/Material.h"
+#include "engine/render/detail/GlProgram.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

@@ -290,4 +290,6 @@ void EventSystem::Tap(Vector2 i_Point, int i_FingerId) {
     Release(i_Point, i_FingerId);
 }
 
+void EventSystem::UpdateLayouts() { m_Canvases.UpdateLayouts(); }
+
 } // namespace engine

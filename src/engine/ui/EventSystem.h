@@ -11,8 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/detail/CanvasRenderer.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ public:
     explicit EventSystem(Scene& i_Scene);
     ~EventSystem() override;
     /// After the input module (-90), before the renderer.
-    int Priority() const override { return -80; }
+    int Priority() const override { return int(eModuleOrder::EventSystem); }
     void OnPlatformEvents() override;
 
     /// Pixels a held pointer must move from where it went down before a drag begins.
@@ -32,6 +32,9 @@ public:
 
     /// The topmost raycast target under a screen point, or null; `o_Graphic` gets the graphic hit.
     GameObject* Raycast(Vector2 i_ScreenPoint, Graphic** o_Graphic = nullptr);
+    /// Lays out every canvas now, as the frame does before it renders, so that a tool tapping a UI object between
+    /// frames finds it where the player would see it.
+    void UpdateLayouts();
     /// Whether a pointer is over a UI raycast target now.
     bool IsPointerOverUI(Vector2 i_ScreenPoint) { return Raycast(i_ScreenPoint) != nullptr; }
 

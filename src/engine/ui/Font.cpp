@@ -1,3 +1,5 @@
+// Baking the UI fonts: a TrueType face read with stb_truetype, one distance field per glyph packed into one atlas,
+// and the glyph lookup and metrics text layout reads.
 #include "engine/ui/Font.h"
 
 #include <algorithm>
@@ -45,15 +47,17 @@ bool ReadFile(const std::string& i_Path, std::vector<unsigned char>& o_Data) {
     return ok;
 }
 
-struct Bitmap {
-    int Slot, W, H, X = 0, Y = 0;
-    unsigned char* Pixels;
-};
 } // namespace
 
 struct Font::Face {
     std::vector<unsigned char> Data;
     stbtt_fontinfo Info{};
+};
+
+/// One glyph's distance field, owned until it is copied into the atlas, and where it goes there.
+struct Font::Bitmap {
+    int Slot, W, H, X = 0, Y = 0;
+    unsigned char* Pixels;
 };
 
 Font::~Font() = default;
@@ -86,20 +90,38 @@ std::unique_ptr<Font> Font::Load(const std::string& i_Path) {
 
 bool Font::Bake(const std::string& i_Path, std::string& o_Error) {
     m_Path = i_Path;
+    if (!OpenFace(i_Path, o_Error)) return false;
+    ReadMetrics();
+    CollectGlyphs();
+    if (m_Glyphs.empty()) return o_Error = "the font has none of the needed characters", false;
+    std::vector<Bitmap> bitmaps = BakeDistanceFields();
+    m_AtlasWidth = kAtlasWidth;
+    m_AtlasHeight = PackShelves(bitmaps);
+    CopyIntoAtlas(bitmaps);
+    BuildLookup();
+    return true;
+}
+
+bool Font::OpenFace(const std::string& i_Path, std::string& o_Error) {
     m_Face = std::make_unique<Face>();
     if (!ReadFile(i_Path, m_Face->Data)) return o_Error = "cannot read the file", false;
-    stbtt_fontinfo& info = m_Face->Info;
     const int offset = stbtt_GetFontOffsetForIndex(m_Face->Data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info, m_Face->Data.data(), offset))
+    if (offset < 0 || !stbtt_InitFont(&m_Face->Info, m_Face->Data.data(), offset))
         return o_Error = "not a TrueType font", false;
+    return true;
+}
 
-    m_Scale = stbtt_ScaleForPixelHeight(&info, m_BaseSize);
+void Font::ReadMetrics() {
+    m_Scale = stbtt_ScaleForPixelHeight(&m_Face->Info, m_BaseSize);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&m_Face->Info, &ascent, &descent, &gap);
     m_Ascent = float(ascent) * m_Scale;
     m_Descent = float(descent) * m_Scale;
     m_LineGap = float(gap) * m_Scale;
+}
 
+void Font::CollectGlyphs() {
+    const stbtt_fontinfo& info = m_Face->Info;
     std::vector<uint32_t> chars;
     AppendCharacterSet(chars);
     for (uint32_t cp : chars) {
@@ -113,9 +135,12 @@ bool Font::Bake(const std::string& i_Path, std::string& o_Error) {
         g.Advance = float(advance) * m_Scale;
         m_Glyphs.push_back(g);
     }
+}
 
+std::vector<Font::Bitmap> Font::BakeDistanceFields() {
     // The distance fields take most of the start-up time, so they are made on several threads (the face is only
     // read; each call allocates its own bitmap).
+    const stbtt_fontinfo& info = m_Face->Info;
     std::vector<Bitmap> bitmaps(m_Glyphs.size());
     const int padding = int(std::ceil(m_Spread));
     const float distScale = 128.0f / m_Spread; // 0.5 at the outline, 0 at `m_Spread` pixels outside it
@@ -141,11 +166,13 @@ bool Font::Bake(const std::string& i_Path, std::string& o_Error) {
     bake(0, workers);
     for (std::thread& t : threads) t.join();
     std::erase_if(bitmaps, [](const Bitmap& b) { return b.Pixels == nullptr; });
-    if (m_Glyphs.empty()) return o_Error = "the font has none of the needed characters", false;
+    return bitmaps;
+}
 
+int Font::PackShelves(std::vector<Bitmap>& io_Bitmaps) {
     // Shelf packing, tallest first; the atlas grows in height to a power of two.
     std::vector<Bitmap*> order;
-    for (auto& b : bitmaps) order.push_back(&b);
+    for (auto& b : io_Bitmaps) order.push_back(&b);
     std::sort(order.begin(), order.end(), [](const Bitmap* a, const Bitmap* b) { return a->H > b->H; });
     int x = kGap, y = kGap, shelf = 0;
     for (Bitmap* b : order) {
@@ -160,13 +187,14 @@ bool Font::Bake(const std::string& i_Path, std::string& o_Error) {
     }
     int height = 64;
     while (height < y + shelf + kGap) height *= 2;
-    m_AtlasWidth = kAtlasWidth;
-    m_AtlasHeight = height;
+    return height;
+}
 
+void Font::CopyIntoAtlas(const std::vector<Bitmap>& i_Bitmaps) {
     // White texels whose alpha is the distance field; rows bottom first, so the packer's top rows go last.
     m_AtlasRgba.assign(size_t(m_AtlasWidth) * size_t(m_AtlasHeight) * 4, 0);
     for (size_t i = 0; i < m_AtlasRgba.size(); i += 4) m_AtlasRgba[i] = m_AtlasRgba[i + 1] = m_AtlasRgba[i + 2] = 255;
-    for (const Bitmap& b : bitmaps) {
+    for (const Bitmap& b : i_Bitmaps) {
         for (int row = 0; row < b.H; ++row) {
             const int dstRow = m_AtlasHeight - 1 - (b.Y + row);
             for (int col = 0; col < b.W; ++col)
@@ -178,7 +206,9 @@ bool Font::Bake(const std::string& i_Path, std::string& o_Error) {
         g.UvMax = {float(b.X + b.W) / float(m_AtlasWidth), float(m_AtlasHeight - b.Y) / float(m_AtlasHeight)};
         stbtt_FreeSDF(b.Pixels, nullptr);
     }
+}
 
+void Font::BuildLookup() {
     m_Direct.assign(kDirect, -1);
     for (size_t i = 0; i < m_Glyphs.size(); ++i) {
         const uint32_t cp = m_Glyphs[i].Codepoint;
@@ -190,7 +220,6 @@ bool Font::Bake(const std::string& i_Path, std::string& o_Error) {
     std::sort(m_Others.begin(), m_Others.end());
     m_Fallback = m_Direct['?'];
     if (m_Fallback < 0) m_Fallback = 0;
-    return true;
 }
 
 const Font::Glyph& Font::FindGlyph(uint32_t i_Codepoint) const {

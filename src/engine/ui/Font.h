@@ -70,7 +70,17 @@ public:
 private:
     Font() = default;
     struct Face;
+    struct Bitmap;
     bool Bake(const std::string& i_Path, std::string& o_Error);
+    // Bake's steps, in the order it takes them.
+    bool OpenFace(const std::string& i_Path, std::string& o_Error);
+    void ReadMetrics();
+    void CollectGlyphs();
+    std::vector<Bitmap> BakeDistanceFields();
+    /// Places the bitmaps in the atlas; returns its height.
+    static int PackShelves(std::vector<Bitmap>& io_Bitmaps);
+    void CopyIntoAtlas(const std::vector<Bitmap>& i_Bitmaps);
+    void BuildLookup();
 
     std::string m_Path;
     std::unique_ptr<Face> m_Face;

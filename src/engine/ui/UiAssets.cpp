@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/assets/Json.h"
+#include "engine/assets/detail/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 

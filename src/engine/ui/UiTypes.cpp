@@ -8,7 +8,7 @@
 #include "engine/platform/AudioTypes.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/TypeRegistration.h"
+#include "engine/render/detail/TypeRegistration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,6 +1,10 @@
 // Bodies: settling under gravity, force modes, explosions, frozen axes, kinematic followers, re-parenting,
-// moves, sleeping and the world settings.
+// moves, pushes a kinematic body ignores, sleeping and the world settings.
+#include <functional>
+
 #include "PhysicsFixture.h"
+#include "engine/DevelopmentBuildScope.h"
+#include "engine/core/Log.h"
 
 namespace physics_test {
 namespace {
@@ -243,6 +247,71 @@ TEST_F(Bodies, MovePositionMovesInTheNextStep) {
     EXPECT_TRUE(Near(door->GetTransform()->Position(), {2, 0, 0}, 1e-5f));
     EXPECT_TRUE(Near(rb->Position(), {2, 0, 0}, 1e-5f));
     EXPECT_LT(Quaternion::Angle(rb->Rotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
+}
+
+// A kinematic body ignores forces, torques and new velocities: nothing moves it, nothing waits for it to become
+// dynamic, and a development build warns once per call site while a release build stays quiet.
+TEST_F(Bodies, PushesOnAKinematicBodyAreIgnoredAndWarnedOncePerCallSite) {
+    GameObject* lift = Object("Lift", {0, 1, 0});
+    Box(lift, {1, 1, 1});
+    Rigidbody* rb = Body(lift, 1.0f, true, false);
+    Step();
+    struct Case {
+        const char* call;
+        std::function<void()> push; // each a call site of its own
+    };
+    const Case cases[] = {
+        {"AddForce",
+         [&] {
+             rb->AddForce({10, 0, 0}, eForceMode::VelocityChange);
+         }},
+        {"AddRelativeForce",
+         [&] {
+             rb->AddRelativeForce({10, 0, 0}, eForceMode::Impulse);
+         }},
+        {"AddTorque",
+         [&] {
+             rb->AddTorque({0, 10, 0}, eForceMode::VelocityChange);
+         }},
+        {"AddRelativeTorque",
+         [&] {
+             rb->AddRelativeTorque({0, 10, 0}, eForceMode::Impulse);
+         }},
+        {"AddExplosionForce",
+         [&] {
+             rb->AddExplosionForce(50, {0, 0, 0}, 0, 0, eForceMode::VelocityChange);
+         }},
+        {"SetVelocity",
+         [&] {
+             rb->SetVelocity({10, 0, 0});
+         }},
+        {"SetAngularVelocity",
+         [&] {
+             rb->SetAngularVelocity({0, 10, 0});
+         }},
+    };
+    {
+        DevelopmentBuildScope development(true);
+        for (const Case& c : cases) {
+            const int warnings = Log::WarningCount();
+            c.push();
+            c.push();
+            EXPECT_EQ(Log::WarningCount(), warnings + 1) << c.call;
+        }
+    }
+    {
+        DevelopmentBuildScope release(false);
+        const int warnings = Log::WarningCount();
+        rb->AddForce({10, 0, 0}, eForceMode::VelocityChange);
+        EXPECT_EQ(Log::WarningCount(), warnings) << "a release build stays quiet";
+    }
+    Step();
+    EXPECT_TRUE(Near(lift->GetTransform()->Position(), {0, 1, 0}, 1e-6f));
+    rb->SetIsKinematic(false); // without gravity: at rest unless a push was kept
+    Step(2);
+    EXPECT_TRUE(Near(rb->Velocity(), Vector3::Zero(), 1e-6f));
+    EXPECT_TRUE(Near(rb->AngularVelocity(), Vector3::Zero(), 1e-6f));
+    EXPECT_TRUE(Near(lift->GetTransform()->Position(), {0, 1, 0}, 1e-6f));
 }
 
 TEST_F(Bodies, SleepingBodiesWakeWhenPushedOrWhenTheirGroundGoes) {

@@ -7,8 +7,8 @@
 
 #include "AllocationCounter.h"
 #include "OffscreenWindow.h"
-#include "app/DemoScene.h"
 #include "engine/core/Core.h"
+#include "engine/demo/DemoScene.h"
 #include "engine/render/Camera.h"
 
 using namespace engine;

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "engine/render/Material.h"
+#include "engine/ui/detail/CanvasRenderer.h"
 
 using namespace engine;
 

@@ -1,5 +1,5 @@
-// Inside the physics module only: the Bullet objects behind colliders and bodies, the contact bookkeeping and
-// the shape maths of queries. Never included outside src/engine/physics.
+// Internal to the engine, inside the physics module only: the Bullet objects behind colliders and bodies, the
+// contact bookkeeping and the shape maths of queries. Never included outside src/engine/physics.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -166,6 +166,16 @@ struct PhysicsWorldImpl {
     void FindAttachment(ColliderRecord& i_Record);
     void RebuildCollider(ColliderRecord& i_Record);
     void RebuildBody(BodyRecord& i_Body);
+    // RebuildBody's steps, in the order it takes them.
+    void TakeMotionKind(BodyRecord& i_Body);
+    /// The body's frame: its rotation at the centre of mass; stores the offset from the object's origin.
+    btTransform CentreOfMassFrame(BodyRecord& i_Body, Vector3 i_Position, Quaternion i_Rotation);
+    /// The shape the body simulates with; `o_Single` is the collider whose own shape it is, if any.
+    btCollisionShape& BuildBodyShape(BodyRecord& i_Body, const btTransform& i_Frame, ColliderRecord*& o_Single);
+    void SetMassAndShape(BodyRecord& i_Body, btCollisionShape& i_Shape);
+    void ApplyBodySettings(BodyRecord& i_Body, const btTransform& i_Frame);
+    void TagBody(BodyRecord& i_Body, ColliderRecord* i_Single);
+    void AddBodyToWorld(BodyRecord& i_Body);
     void UpdateObjectTag(ColliderRecord& i_Record);
     void RemoveOwnObject(ColliderRecord& i_Record);
     void WakeBodiesNear(const btCollisionObject& i_Object);

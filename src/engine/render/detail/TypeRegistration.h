@@ -1,6 +1,7 @@
-// Helpers for making engine components usable from templates when their fields sit behind accessors: a
-// registration with its own field list and a final check across fields, setters, range-checked values, layer masks
-// and the enabled flag. Include only in the .cpp files that register component types (it pulls in the JSON library).
+// Internal to the engine: helpers for making engine components usable from templates when their fields sit behind
+// accessors: a registration with its own field list and a final check across fields, setters, range-checked
+// values, layer masks and the enabled flag. Include only in the .cpp files that register component types (it pulls
+// in the JSON library).
 #pragma once
 #include <cstdint>
 #include <cstdio>

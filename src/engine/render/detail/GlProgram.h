@@ -1,5 +1,5 @@
-// Shader programs for the render and ui modules: compiled from GLSL 3.30 sources, uniform locations looked up once.
-// Include only from .cpp files of engine modules (it is GL-facing but includes no GL header itself).
+// Internal to the engine (the render and ui modules): shader programs compiled from GLSL 3.30 sources, uniform
+// locations looked up once. Include only from .cpp files (it is GL-facing but includes no GL header itself).
 #pragma once
 #include <cstdint>
 #include <string>

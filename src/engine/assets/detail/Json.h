@@ -1,6 +1,7 @@
-// Reading designer JSON into C++ values with named fields: numbers, strings, vectors, colours, enumerations by
-// name, lists, dictionaries and records. Every error names the file and the JSON path. Include this only in the
-// .cpp files that describe or read fields: it pulls in the JSON library.
+// Internal to the engine: reading designer JSON into C++ values with named fields (numbers, strings, vectors,
+// colours, enumerations by name, lists, dictionaries and records); every error names the file and the JSON path.
+// Game code includes engine/assets/ComponentTypes.h, which brings this in, and only in .cpp files: it pulls in the
+// JSON library.
 #pragma once
 #include <functional>
 #include <map>

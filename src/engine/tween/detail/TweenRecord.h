@@ -1,4 +1,4 @@
-// The pooled record behind each tween handle (private to the tween module).
+// Internal to the engine, inside the tween module only: the pooled record behind each tween handle.
 #pragma once
 #include <cstdint>
 #include <functional>

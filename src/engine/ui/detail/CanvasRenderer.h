@@ -1,5 +1,6 @@
-// Draws every enabled canvas after the world: the canvases in ascending sort order, each one's graphics parents
-// first and later siblings on top, batched into one reusable vertex buffer with one draw per texture run.
+// Internal to the engine (the ui module and its tests): the scene module that draws every enabled canvas after
+// the world: the canvases in ascending sort order, each one's graphics parents first and later siblings on top,
+// batched into one reusable vertex buffer with one draw per texture run.
 // Screen-space canvases cover the whole viewport; world-space ones are seen by their camera (the main camera by
 // default) and hidden by the world in front of them. It also keeps the canvases the event system hit-tests.
 #pragma once
@@ -19,7 +20,7 @@ class CanvasRenderer final : public SceneModule {
 public:
     explicit CanvasRenderer(Scene& i_Scene);
     ~CanvasRenderer() override;
-    int Priority() const override { return 100; }
+    int Priority() const override { return int(eModuleOrder::CanvasRender); }
     void OnRender() override;
 
     void Register(Canvas* i_Canvas);

@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "engine/demo/DemoScene.h"
 
 #include <cstdio>
 #include <memory>
@@ -9,7 +9,7 @@
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
 
-using namespace engine;
+namespace engine {
 
 namespace {
 
@@ -300,3 +300,5 @@ bool RenderDemoScreenshot(const std::string& i_Path, int i_Width, int i_Height, 
     for (int i = 0; i < std::max(1, i_Frames); ++i) scene.Step(1.0f / 60.0f);
     return window->SaveScreenshot(i_Path);
 }
+
+} // namespace engine
