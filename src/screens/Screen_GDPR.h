@@ -3,7 +3,7 @@
 #pragma once
 #include "core/ReflectFwd.h"
 #include "engine/core/Event.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 namespace engine {
 class Text;

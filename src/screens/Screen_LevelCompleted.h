@@ -7,7 +7,7 @@
 #include "ads/eRewardVideoCallResult.h"
 #include "core/ReflectFwd.h"
 #include "core/TweenData.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 namespace engine {
 class Text;

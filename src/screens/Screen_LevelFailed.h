@@ -1,7 +1,7 @@
 // The screen after a level failed for good: one tap anywhere restarts the level.
 #pragma once
 #include "core/ReflectFwd.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 namespace engine {
 class Text;

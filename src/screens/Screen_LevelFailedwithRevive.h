@@ -5,7 +5,7 @@
 #include "core/ReflectFwd.h"
 #include "core/TweenData.h"
 #include "engine/tween/Tween.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 namespace engine {
 class Image;

@@ -4,7 +4,7 @@
 #include "engine/core/SetRefs.h"
 #include "feedback/SoundManager.h"
 #include "game/IHUDManager.h"
-#include "screens/MenuManager.h"
+#include "menus/MenuManager.h"
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton.h"
 #include "widgets/ToggleButton2.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ReflectFwd.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 class ToggleButton2;
 

@@ -2,7 +2,7 @@
 // or the vibration button. It closes itself when the level has started, and every game reset shows it again.
 #pragma once
 #include "core/ReflectFwd.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 namespace engine {
 class GameObject;

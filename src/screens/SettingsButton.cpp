@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "game/IHUDManager.h"
-#include "screens/MenuManager.h"
+#include "menus/MenuManager.h"
 #include "widgets/ExtendedButton.h"
 
 void SettingsButton::SetRefs(engine::SetRefsContext& i_Context) {

@@ -8,8 +8,8 @@
 #include "core/GameTestSupport.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UI.h"
-#include "screens/MenuManager.h"
-#include "screens/MenuScreensRefs.h"
+#include "menus/MenuManager.h"
+#include "menus/MenuScreensRefs.h"
 #include "widgets/ExtendedButton.h"
 #include "widgets/ImageToggle.h"
 

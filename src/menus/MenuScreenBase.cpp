@@ -1,4 +1,4 @@
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 #include <typeinfo>
 
@@ -8,7 +8,7 @@
 #include "engine/core/SetRefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "screens/MenuManager.h"
+#include "menus/MenuManager.h"
 #include "widgets/ExtendedButton.h"
 
 std::string MenuScreenBase::ClassKey(const std::type_info& i_Type) {

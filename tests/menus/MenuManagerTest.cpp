@@ -2,11 +2,11 @@
 // game resets, duplicate keys, button blocking, and the physical screen size.
 #include <algorithm>
 
-#include "UiTestSupport.h"
+#include "screens/UiTestSupport.h"
 #include "config/GameConfig.h"
 #include "core/ScreenData.h"
 #include "game/GameManagerBase.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 using namespace engine;
 

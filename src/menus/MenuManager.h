@@ -1,7 +1,7 @@
 // The game's screen manager: on start it opens the welcome screen unless it is already open.
 #pragma once
 #include "core/ReflectFwd.h"
-#include "screens/MenuManagerBase.h"
+#include "menus/MenuManagerBase.h"
 
 class MenuManager : public MenuManagerBase {
 public:

@@ -1,10 +1,10 @@
-#include "screens/MenuManagerBase.h"
+#include "menus/MenuManagerBase.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "game/GameManagerBase.h"
-#include "screens/MenuScreensRefs.h"
+#include "menus/MenuScreensRefs.h"
 
 void MenuManagerBase::OnAwakeEvent() { IMenuManager::Register(this, this); }
 

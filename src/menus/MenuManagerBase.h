@@ -9,7 +9,7 @@
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"
 #include "game/IMenuManager.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuScreenBase.h"
 
 class MenuManager;
 class MenuScreensRefs;

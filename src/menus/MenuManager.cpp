@@ -1,4 +1,4 @@
-#include "screens/MenuManager.h"
+#include "menus/MenuManager.h"
 
 void MenuManager::Start() {
     MenuManagerBase::Start();

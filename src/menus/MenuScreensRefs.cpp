@@ -1,8 +1,8 @@
-#include "screens/MenuScreensRefs.h"
+#include "menus/MenuScreensRefs.h"
 
 #include "engine/core/GameObject.h"
-#include "screens/MenuManager.h"
-#include "screens/MenuScreenBase.h"
+#include "menus/MenuManager.h"
+#include "menus/MenuScreenBase.h"
 
 void MenuScreensRefs::Awake() {
     MenuManager::Instance()->MenuScreensRefs = this;
