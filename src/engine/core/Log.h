@@ -1,4 +1,5 @@
-// The engine's log: info, warning and error lines that can be switched off as a whole (a shipped build is silent).
+// The engine's log: info, warning and error lines to the console and to the log file; a shipped build keeps the
+// console quiet while the file still gets every line.
 #pragma once
 #include <string>
 #include <string_view>
@@ -9,9 +10,9 @@ namespace engine::Log {
 
 enum class eLevel { Info, Warning, Error };
 
-/// Writes one line unless logging is switched off.
+/// Writes one line to the log file, and to the console unless the console is switched off.
 void Write(eLevel i_Level, std::string_view i_Message);
-/// Switches every log line on or off.
+/// Switches the console's lines on or off; the log file gets every line either way.
 void SetEnabled(bool i_Enabled);
 bool IsEnabled();
 /// Also writes every line to this file, replacing what a previous run left there; an empty path writes to the
@@ -21,7 +22,7 @@ void SetFile(const std::string& i_Path);
 int WarningCount();
 
 template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
-    if (IsEnabled()) Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
+    Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
 }
 template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) {
     Write(eLevel::Warning, fmt::format(f, static_cast<A&&>(a)...));
