@@ -61,7 +61,7 @@ struct CloseStoreAtEnd {
 
 } // namespace
 
-int RunGame(const AppOptions& i_Options) {
+int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     if (!i_Options.Assets.empty()) engine::Assets::SetRoot(i_Options.Assets);
     // The autopilot plays from a fresh install of its own unless told which data folder to use, so a run
     // replays from level 1 and never touches the player's progress.
@@ -133,6 +133,7 @@ int RunGame(const AppOptions& i_Options) {
         }
         scene.Step(dt);
         if (dev) dev->AfterFrame();
+        if (i_AfterFrame) i_AfterFrame(scene, frame);
         if (window && window->QuitRequested()) break;
     }
 
