@@ -132,7 +132,7 @@ int FrameLimit(const AppOptions& i_Options, bool i_Autopilot) {
 
 /// The frame loop: real time in a window, the fixed frame time headless.
 void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Window* i_Window, DevTools* i_Dev,
-               Autopilot* i_Autopilot) {
+               Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
     const bool headless = IsHeadless(i_Options);
     const int frames = FrameLimit(i_Options, i_Autopilot != nullptr);
     using Clock = std::chrono::steady_clock;
@@ -151,6 +151,7 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         }
         i_Scene.Step(dt);
         if (i_Dev) i_Dev->AfterFrame();
+        if (i_AfterFrame) i_AfterFrame(i_Scene, frame);
         if (i_Window && i_Window->QuitRequested()) break;
     }
 }
@@ -186,7 +187,7 @@ int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
 
 } // namespace
 
-int RunGame(const AppOptions& i_Options) {
+int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     AutoplayDataDir autoplayData;
     ChooseFolders(i_Options, autoplayData);
     CloseStoreAtEnd closeStore;
@@ -205,7 +206,7 @@ int RunGame(const AppOptions& i_Options) {
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
 
-    RunFrames(scene, i_Options, window, dev.get(), autopilot.get());
+    RunFrames(scene, i_Options, window, dev.get(), autopilot.get(), i_AfterFrame);
     if (!SaveScreenshot(window, i_Options)) return 1;
     return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;
 }

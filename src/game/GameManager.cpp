@@ -60,6 +60,7 @@ void GameManager::LevelLoaded() {
                              level);
     } else {
         m_LevelObject = engine::Instantiate(levels[size_t(index)]);
+        engine::Log::Info("level {} loaded from {}", level, levels[size_t(index)].Name);
     }
     GameManagerBase::LevelLoaded();
 }

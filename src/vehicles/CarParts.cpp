@@ -26,7 +26,8 @@ const GeneralParameter& General() { return GameConfig::Instance()->GamePlay.Gene
 void CarParts::TakeDamage(Vector3 i_Pos, Vector3 i_Rot, bool i_IsPlayer, float i_Damage) {
     if (m_IsDestroyed) return;
     CharacterBase* car = m_Character.Get();
-    if (!car) return;
+    // A car outside the fight (the welcome screen, the player's car after its win) is not hurt.
+    if (!car || !car->CanBeDamaged()) return;
     car->SetIsAttackerPlayer(i_IsPlayer);
     if (m_CarPartType != CarPartType::Center) m_Health -= i_Damage;
     // May kill the car, which blows every surviving part off; the break-off below is checked regardless.

@@ -71,7 +71,7 @@ void CharacterBase::raycaster() {
 }
 
 void CharacterBase::ReceivingDamage(float i_Value) {
-    if (i_Value <= 0.0f) return;
+    if (i_Value <= 0.0f || !CanBeDamaged()) return;
     CarDamagedEvent::Trigger(m_IsPlayer);
     m_SelfSuicideTimer = 0.0f;
     m_RecievingDamage = true;

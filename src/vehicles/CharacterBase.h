@@ -40,7 +40,11 @@ public:
     bool IsAttackerPlayer() const { return m_IsAttackerPlayer; }
     void SetIsAttackerPlayer(bool i_Value) { m_IsAttackerPlayer = i_Value; }
 
-    /// Damage to one of the car's parts lowers the overall health; at 0 or less the car dies.
+    /// Whether damage counts: from the level's start while the car is alive and in the fight (the player's car
+    /// leaves the fight when it wins).
+    bool CanBeDamaged() const { return m_IsActive && !m_IsDead; }
+    /// Damage to one of the car's parts lowers the overall health; at 0 or less the car dies. Ignored while the
+    /// car cannot be damaged.
     virtual void ReceivingDamage(float i_Value);
     void NotRecievingDamage() { m_RecievingDamage = false; }
     /// One of the car's weapons starts (true) or stops (false) damaging another car.

@@ -6,13 +6,22 @@
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/GameManagerBase.h"
 #include "game/PoolManager.h"
 #include "storage/StorageManager.h"
 #include "vehicles/FracturedObject.h"
 #include "vehicles/eTags.h"
 
-void Interactables::OnTriggerEnter(engine::Collider* i_Other) {
-    if (m_IsTriggered || !i_Other->GetGameObject()->CompareTag(TagName(eTags::Saw))) return;
+void Interactables::OnEnable() { GameManagerBase::OnLevelStarted.Subscribe(this, &Interactables::onLevelStarted); }
+
+void Interactables::OnDisable() { GameManagerBase::OnLevelStarted.Unsubscribe(this, &Interactables::onLevelStarted); }
+
+void Interactables::OnTriggerEnter(engine::Collider* i_Other) { BreakBy(i_Other); }
+
+void Interactables::OnTriggerStay(engine::Collider* i_Other) { BreakBy(i_Other); }
+
+void Interactables::BreakBy(engine::Collider* i_Other) {
+    if (m_IsTriggered || !m_IsLevelStarted || !i_Other->GetGameObject()->CompareTag(TagName(eTags::Saw))) return;
     const engine::Vector3 point = i_Other->WorldBounds().ClosestPoint(GetTransform()->Position());
     if (FracturedObject* fractured = m_FracturedObj.Get()) {
         fractured->GetGameObject()->SetActive(true);

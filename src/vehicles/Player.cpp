@@ -145,6 +145,11 @@ void Player::SelfSuicide() {
     if (!m_IsFrontPartActive) CountDownSelfDestruct();
 }
 
+void Player::CharacterDeath() {
+    if (m_HasWon) return;
+    CharacterBase::CharacterDeath();
+}
+
 void Player::CharacterDeathCaller() {
     Invoke("LevelFailed", kLevelFailedDelay, [this] { LevelFailed(); });
 }

@@ -34,6 +34,8 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     void SetCarPartState(CarPartType i_Type) override;
+    /// Dies as any car does, except after its win: a cannon blast or a fall then neither kills it nor pays.
+    void CharacterDeath() override;
 
     /// Binds the base's references and the descendants "DamagedParticle" and "PlayerCenter".
     void SetRefs(engine::SetRefsContext& i_Context) override;

@@ -15,6 +15,13 @@ namespace engine::Log {
 namespace {
 std::atomic<bool> g_Enabled{true};
 std::atomic<int> g_Warnings{0};
+// The console sink of the logger SetFile made, so that switching the console off leaves the file sink writing.
+std::shared_ptr<spdlog::sinks::sink> g_Console;
+
+void ApplyConsoleLevel() {
+    if (g_Console) g_Console->set_level(g_Enabled ? spdlog::level::trace : spdlog::level::off);
+}
+
 #ifdef NDEBUG
 std::atomic<bool> g_Development{false};
 #else
@@ -34,7 +41,8 @@ WarnedSites& Warned() {
 
 void Write(eLevel i_Level, std::string_view i_Message) {
     if (i_Level == eLevel::Warning) ++g_Warnings;
-    if (!g_Enabled) return;
+    // Before SetFile there is only spdlog's console logger, which follows the switch as a whole.
+    if (!g_Enabled && !g_Console) return;
     switch (i_Level) {
     case eLevel::Info:
         spdlog::info("{}", i_Message);
@@ -49,7 +57,9 @@ void Write(eLevel i_Level, std::string_view i_Message) {
 }
 
 void SetFile(const std::string& i_Path) {
-    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stdout_color_sink_mt>()};
+    g_Console = std::make_shared<spdlog::sinks::stdout_color_sink_mt>();
+    ApplyConsoleLevel();
+    std::vector<spdlog::sink_ptr> sinks{g_Console};
     if (!i_Path.empty()) {
         try {
             sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(i_Path, true));
@@ -62,7 +72,10 @@ void SetFile(const std::string& i_Path) {
     spdlog::set_default_logger(logger);
 }
 
-void SetEnabled(bool i_Enabled) { g_Enabled = i_Enabled; }
+void SetEnabled(bool i_Enabled) {
+    g_Enabled = i_Enabled;
+    ApplyConsoleLevel();
+}
 bool IsEnabled() { return g_Enabled; }
 int WarningCount() { return g_Warnings; }
 

@@ -1,5 +1,6 @@
-// The engine's log: info, warning and error lines that can be switched off as a whole (a shipped build is silent),
-// and the development builds' warnings about misused engine calls.
+// The engine's log: info, warning and error lines to the console and to the log file (a shipped build keeps the
+// console quiet while the file still gets every line), and the development builds' warnings about misused engine
+// calls.
 #pragma once
 #include <source_location>
 #include <string>
@@ -11,9 +12,9 @@ namespace engine::Log {
 
 enum class eLevel { Info, Warning, Error };
 
-/// Writes one line unless logging is switched off.
+/// Writes one line to the log file, and to the console unless the console is switched off.
 void Write(eLevel i_Level, std::string_view i_Message);
-/// Switches every log line on or off.
+/// Switches the console's lines on or off; the log file gets every line either way.
 void SetEnabled(bool i_Enabled);
 bool IsEnabled();
 /// Also writes every line to this file, replacing what a previous run left there; an empty path writes to the
@@ -30,7 +31,7 @@ void SetDevelopmentBuild(bool i_Development);
 bool FirstWarningAt(const std::source_location& i_Site);
 
 template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
-    if (IsEnabled()) Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
+    Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
 }
 template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) {
     Write(eLevel::Warning, fmt::format(f, static_cast<A&&>(a)...));
