@@ -1,6 +1,8 @@
 // The per-request ad event records: a reset copies the global record's lists and adds each requester callback to
 // its own event, a later reset replaces those callbacks, and the placement "None" keeps the previous one.
+#include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,61 +20,53 @@ auto Note(Log& io_Log, std::string i_Name) {
     };
 }
 
+// Resets a request record against a global record with a handler on every event, the requester's callbacks named
+// `i_Names` in the order ResetCallbacks takes them, raises the events through `i_Raise`, and returns what ran.
+template <class Record> Log ResetAndRaise(const std::array<const char*, 4>& i_Names, void (*i_Raise)(Record&)) {
+    Log log;
+    Record global, request;
+    std::apply([&](auto... i_Events) { ((global.*i_Events).Subscribe(&global, Note(log, "global")), ...); },
+               Record::Events());
+    request.ResetCallbacks(global, Note(log, i_Names[0]), Note(log, i_Names[1]), Note(log, i_Names[2]),
+                           Note(log, i_Names[3]), "Shop");
+    i_Raise(request);
+    return log;
+}
+
 } // namespace
 
+// Raised in the order of the callbacks, each event runs the global handler, then its own callback.
 TEST(AdEvents, AResetCopiesTheGlobalListsAndAddsEachCallbackToItsOwnEvent) {
-    const IAdNetworkError error(3, "no fill");
-    Log log;
-    {
-        RewardVideoEvents global, request;
-        global.SuccessEvent.Subscribe(&global, Note(log, "global success"));
-        global.OpenEvent.Subscribe(&global, Note(log, "global open"));
-        global.CloseEvent.Subscribe(&global, Note(log, "global close"));
-        global.FailEvent.Subscribe(&global, Note(log, "global fail"));
-        request.ResetCallbacks(global, Note(log, "success"), Note(log, "open"), Note(log, "close"), Note(log, "fail"),
-                               "Shop");
-        request.OnSuccess();
-        request.OnOpened();
-        request.OnClosed(true);
-        request.OnFailed(error);
-        EXPECT_EQ(log, (Log{"global success@Shop", "success@Shop", "global open@Shop", "open@Shop", "global close@Shop",
-                            "close@Shop", "global fail@Shop", "fail@Shop"}))
-            << "rewarded video";
-    }
-    log.clear();
-    {
-        InterstitialEvents global, request;
-        global.ShownEvent.Subscribe(&global, Note(log, "global shown"));
-        global.OpenEvent.Subscribe(&global, Note(log, "global open"));
-        global.CloseEvent.Subscribe(&global, Note(log, "global close"));
-        global.ShownFailEvent.Subscribe(&global, Note(log, "global shown fail"));
-        request.ResetCallbacks(global, Note(log, "shown"), Note(log, "open"), Note(log, "close"),
-                               Note(log, "shown fail"), "Win");
-        request.OnShownSuccess();
-        request.OnOpened();
-        request.OnClosed();
-        request.OnShownFailed(error);
-        EXPECT_EQ(log, (Log{"global shown@Win", "shown@Win", "global open@Win", "open@Win", "global close@Win",
-                            "close@Win", "global shown fail@Win", "shown fail@Win"}))
-            << "interstitial";
-    }
-    log.clear();
-    {
-        BannerEvents global, request;
-        global.ShownEvent.Subscribe(&global, Note(log, "global shown"));
-        global.HiddenEvent.Subscribe(&global, Note(log, "global hidden"));
-        global.FailedEvent.Subscribe(&global, Note(log, "global failed"));
-        global.DestroyedEvent.Subscribe(&global, Note(log, "global destroyed"));
-        request.ResetCallbacks(global, Note(log, "shown"), Note(log, "hidden"), Note(log, "failed"),
-                               Note(log, "destroyed"), "Menu");
-        request.OnShown();
-        request.OnHidden();
-        request.OnFailed(error);
-        request.OnDestroyed();
-        EXPECT_EQ(log, (Log{"global shown@Menu", "shown@Menu", "global hidden@Menu", "hidden@Menu",
-                            "global failed@Menu", "failed@Menu", "global destroyed@Menu", "destroyed@Menu"}))
-            << "banner";
-    }
+    const Log expected = {"global@Shop", "first@Shop", "global@Shop", "second@Shop",
+                          "global@Shop", "third@Shop", "global@Shop", "fourth@Shop"};
+    const std::array<const char*, 4> names = {"first", "second", "third", "fourth"};
+    EXPECT_EQ(ResetAndRaise<RewardVideoEvents>(names,
+                                               [](RewardVideoEvents& r) {
+                                                   r.OnSuccess();
+                                                   r.OnOpened();
+                                                   r.OnClosed(true);
+                                                   r.OnFailed(IAdNetworkError(3, "no fill"));
+                                               }),
+              expected)
+        << "rewarded video: success, open, close, fail";
+    EXPECT_EQ(ResetAndRaise<InterstitialEvents>(names,
+                                                [](InterstitialEvents& r) {
+                                                    r.OnShownSuccess();
+                                                    r.OnOpened();
+                                                    r.OnClosed();
+                                                    r.OnShownFailed(IAdNetworkError(3, "no fill"));
+                                                }),
+              expected)
+        << "interstitial: shown, open, close, shown fail";
+    EXPECT_EQ(ResetAndRaise<BannerEvents>(names,
+                                          [](BannerEvents& r) {
+                                              r.OnShown();
+                                              r.OnHidden();
+                                              r.OnFailed(IAdNetworkError(3, "no fill"));
+                                              r.OnDestroyed();
+                                          }),
+              expected)
+        << "banner: shown, hidden, failed, destroyed";
 }
 
 // The record is reused request after request: the callbacks of the last request are the only ones it holds.
