@@ -1,8 +1,8 @@
 // The whole game, headless: start-up to the first interactive frame (the welcome screen's start button can be
 // tapped), and how fast the autopilot plays (simulated seconds of play per wall-clock second).
 #include <chrono>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/TempDir.h"
 #include "engine/ui/Button.h"
 #include "storage/ProgressStore.h"
 
@@ -29,11 +30,10 @@ void FreshInstall() {
         return true;
     }();
     (void)registered;
-    const auto data = std::filesystem::temp_directory_path() / "gearsaw-game-bench";
+    // Each run's folder replaces the last one's, which goes with everything in it.
+    static std::optional<engine::TempDir> data;
     ProgressStore::Close();
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::DataDir::Set(data);
+    engine::DataDir::Set(data.emplace("gearsaw-game-bench-").Path());
     GameConfig::SetInstance(nullptr);
     GameSettings::SetInstance(nullptr);
 }

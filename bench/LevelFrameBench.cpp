@@ -8,7 +8,6 @@
 // its bounds) and steps only that, at the same fixed step: what the physics alone costs, with no game on top.
 #include <btBulletDynamicsCommon.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/TempDir.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameManagerBase.h"
 #include "storage/ProgressStore.h"
@@ -58,9 +58,7 @@ class FightingLevel {
 public:
     explicit FightingLevel(int i_Cars) {
         RegisterOnce();
-        const auto data = std::filesystem::temp_directory_path() / "gearsaw-level-bench";
-        std::filesystem::create_directories(data);
-        engine::DataDir::Set(data);
+        engine::DataDir::Set(m_Data.Path());
         ProgressStore::Close();
         GameConfig::SetInstance(GameConfig::LoadAsset());
         GamePlayVariablesEditor& gameplay = GameConfig::Instance()->GamePlay;
@@ -120,6 +118,8 @@ public:
     }
 
 private:
+    // Declared first, so that the folder goes last.
+    engine::TempDir m_Data{"gearsaw-level-bench-"};
     std::unique_ptr<engine::Scene> m_Scene;
     std::vector<CharacterBase*> m_Cars;
 };

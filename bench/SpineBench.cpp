@@ -1,8 +1,5 @@
 // The game's spine at rest: a steady-state frame of the main scene (managers awake, level 1 loaded), and a pooled
 // effect taken and returned every frame. Both must allocate nothing.
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +11,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/TempDir.h"
 #include "game/PoolManager.h"
 #include "storage/ProgressStore.h"
 
@@ -23,9 +21,7 @@ namespace {
 class BenchData {
 public:
     BenchData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gearsaw-spine-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_Folder = pattern;
-        engine::DataDir::Set(m_Folder);
+        engine::DataDir::Set(m_Folder.Path());
         ProgressStore::Close();
         engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
         static const bool registered = [] {
@@ -37,14 +33,11 @@ public:
         (void)registered;
         engine::Log::SetEnabled(false);
     }
-    ~BenchData() {
-        ProgressStore::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_Folder, ec);
-    }
+    // The store closes before its folder goes.
+    ~BenchData() { ProgressStore::Close(); }
 
 private:
-    std::filesystem::path m_Folder;
+    engine::TempDir m_Folder{"gearsaw-spine-"};
 };
 
 void BM_MainSceneFrame(benchmark::State& state) {

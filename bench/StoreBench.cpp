@@ -2,32 +2,25 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
+
+#include "engine/platform/TempDir.h"
 
 namespace {
 
 // A store in its own temporary folder, removed afterwards.
 class BenchStore {
 public:
-    BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gearsaw-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_Folder = pattern;
-        m_Store.Open((m_Folder / "progress.db").string());
-    }
-    ~BenchStore() {
-        m_Store.Close();
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
-    }
+    BenchStore() { m_Store.Open((m_Folder.Path() / "progress.db").string()); }
+    // The store closes before its folder goes.
+    ~BenchStore() { m_Store.Close(); }
     engine::KeyValueStore& Store() { return m_Store; }
     bool Ok() const { return m_Store.IsPersistent(); }
 
 private:
-    std::filesystem::path m_Folder;
+    engine::TempDir m_Folder{"gearsaw-bench-"};
     engine::KeyValueStore m_Store;
 };
 

@@ -36,7 +36,7 @@ public:
 
 bool Setup() {
     engine::EnumNames<eFuzzMode>({{"A", eFuzzMode::A}, {"B", eFuzzMode::B}});
-    engine::RegisterComponent<FuzzComponent>("FuzzComponent");
+    engine::RegisterComponent<FuzzComponent>();
     engine::RegisterEngineComponents();
     engine::Log::SetEnabled(false);
     return true;

@@ -1,6 +1,8 @@
 #include "ads/AdEvents.h"
 
 #include <charconv>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -9,8 +11,19 @@ template <class E, class F> void AddCallback(E& i_Event, const void* i_Owner, F&
     if (i_Callback) i_Event.Subscribe(i_Owner, std::forward<F>(i_Callback));
 }
 
-void TakePlacement(std::string& io_Placement, const std::string& i_PlacementId) {
-    if (i_PlacementId != "None") io_Placement = i_PlacementId;
+// Every list of the record becomes a copy of the global record's, then gets the requester's callback for it (the
+// callbacks come in the order of Record::Events()); the placement is taken unless it is "None".
+template <class Record, class... Callbacks>
+void ResetEvents(Record& io_Record, const Record& i_Global, const std::string& i_PlacementId,
+                 Callbacks&&... i_Callbacks) {
+    static_assert(sizeof...(Callbacks) == std::tuple_size_v<decltype(Record::Events())>, "one callback per event");
+    std::apply(
+        [&](auto... i_Events) {
+            ((io_Record.*i_Events = i_Global.*i_Events), ...);
+            (AddCallback(io_Record.*i_Events, &io_Record, std::forward<Callbacks>(i_Callbacks)), ...);
+        },
+        Record::Events());
+    if (i_PlacementId != "None") io_Record.PlacementId = i_PlacementId;
 }
 
 } // namespace
@@ -28,41 +41,20 @@ std::string IAdNetworkError::ToString() const { return std::to_string(code) + " 
 void RewardVideoEvents::ResetCallbacks(const RewardVideoEvents& i_GlobalEvents, PlacementCallback i_Success,
                                        PlacementCallback i_Open, CloseCallback i_Close, FailCallback i_Fail,
                                        const std::string& i_PlacementId) {
-    SuccessEvent = i_GlobalEvents.SuccessEvent;
-    OpenEvent = i_GlobalEvents.OpenEvent;
-    CloseEvent = i_GlobalEvents.CloseEvent;
-    FailEvent = i_GlobalEvents.FailEvent;
-    AddCallback(SuccessEvent, this, std::move(i_Success));
-    AddCallback(OpenEvent, this, std::move(i_Open));
-    AddCallback(CloseEvent, this, std::move(i_Close));
-    AddCallback(FailEvent, this, std::move(i_Fail));
-    TakePlacement(PlacementId, i_PlacementId);
+    ResetEvents(*this, i_GlobalEvents, i_PlacementId, std::move(i_Success), std::move(i_Open), std::move(i_Close),
+                std::move(i_Fail));
 }
 
 void InterstitialEvents::ResetCallbacks(const InterstitialEvents& i_GlobalEvents, PlacementCallback i_Shown,
                                         PlacementCallback i_Open, PlacementCallback i_Close, FailCallback i_ShownFail,
                                         const std::string& i_PlacementId) {
-    OpenEvent = i_GlobalEvents.OpenEvent;
-    CloseEvent = i_GlobalEvents.CloseEvent;
-    ShownEvent = i_GlobalEvents.ShownEvent;
-    ShownFailEvent = i_GlobalEvents.ShownFailEvent;
-    AddCallback(ShownEvent, this, std::move(i_Shown));
-    AddCallback(OpenEvent, this, std::move(i_Open));
-    AddCallback(CloseEvent, this, std::move(i_Close));
-    AddCallback(ShownFailEvent, this, std::move(i_ShownFail));
-    TakePlacement(PlacementId, i_PlacementId);
+    ResetEvents(*this, i_GlobalEvents, i_PlacementId, std::move(i_Shown), std::move(i_Open), std::move(i_Close),
+                std::move(i_ShownFail));
 }
 
 void BannerEvents::ResetCallbacks(const BannerEvents& i_GlobalEvents, PlacementCallback i_Shown,
                                   PlacementCallback i_Hidden, FailCallback i_Failed, PlacementCallback i_Destroyed,
                                   const std::string& i_PlacementId) {
-    DestroyedEvent = i_GlobalEvents.DestroyedEvent;
-    ShownEvent = i_GlobalEvents.ShownEvent;
-    HiddenEvent = i_GlobalEvents.HiddenEvent;
-    FailedEvent = i_GlobalEvents.FailedEvent;
-    AddCallback(ShownEvent, this, std::move(i_Shown));
-    AddCallback(HiddenEvent, this, std::move(i_Hidden));
-    AddCallback(FailedEvent, this, std::move(i_Failed));
-    AddCallback(DestroyedEvent, this, std::move(i_Destroyed));
-    TakePlacement(PlacementId, i_PlacementId);
+    ResetEvents(*this, i_GlobalEvents, i_PlacementId, std::move(i_Shown), std::move(i_Hidden), std::move(i_Failed),
+                std::move(i_Destroyed));
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Event.h"
 
@@ -37,6 +38,11 @@ public:
     void OnClosed(bool i_IsRVSuccess) { CloseEvent.Raise(PlacementId, i_IsRVSuccess); }
     void OnFailed(const IAdNetworkError& i_Error) { FailEvent.Raise(PlacementId, i_Error); }
 
+    /// The events, in the order ResetCallbacks takes their callbacks.
+    static constexpr auto Events() {
+        return std::tuple{&RewardVideoEvents::SuccessEvent, &RewardVideoEvents::OpenEvent,
+                          &RewardVideoEvents::CloseEvent, &RewardVideoEvents::FailEvent};
+    }
     /// The lists become copies of the global record's with the given callbacks added (absent ones add nothing);
     /// the placement is taken unless it is "None", which keeps the previous one.
     void ResetCallbacks(const RewardVideoEvents& i_GlobalEvents, PlacementCallback i_Success, PlacementCallback i_Open,
@@ -59,6 +65,12 @@ public:
     void OnShownSuccess() { ShownEvent.Raise(PlacementId); }
     void OnShownFailed(const IAdNetworkError& i_Error) { ShownFailEvent.Raise(PlacementId, i_Error); }
 
+    /// The events, in the order ResetCallbacks takes their callbacks.
+    static constexpr auto Events() {
+        return std::tuple{&InterstitialEvents::ShownEvent, &InterstitialEvents::OpenEvent,
+                          &InterstitialEvents::CloseEvent, &InterstitialEvents::ShownFailEvent};
+    }
+    /// As RewardVideoEvents::ResetCallbacks.
     void ResetCallbacks(const InterstitialEvents& i_GlobalEvents, PlacementCallback i_Shown, PlacementCallback i_Open,
                         PlacementCallback i_Close, FailCallback i_ShownFail, const std::string& i_PlacementId);
 };
@@ -79,6 +91,12 @@ public:
     void OnHidden() { HiddenEvent.Raise(PlacementId); }
     void OnFailed(const IAdNetworkError& i_Error) { FailedEvent.Raise(PlacementId, i_Error); }
 
+    /// The events, in the order ResetCallbacks takes their callbacks.
+    static constexpr auto Events() {
+        return std::tuple{&BannerEvents::ShownEvent, &BannerEvents::HiddenEvent, &BannerEvents::FailedEvent,
+                          &BannerEvents::DestroyedEvent};
+    }
+    /// As RewardVideoEvents::ResetCallbacks.
     void ResetCallbacks(const BannerEvents& i_GlobalEvents, PlacementCallback i_Shown, PlacementCallback i_Hidden,
                         FailCallback i_Failed, PlacementCallback i_Destroyed, const std::string& i_PlacementId);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -78,6 +79,12 @@ bool TapPoint(engine::Scene& i_Scene, const char* i_Name, engine::Vector2& o_Poi
 }
 
 } // namespace
+
+std::filesystem::path AutoplayDataDir::Create() {
+    const engine::TempDir& folder = m_Folder.emplace("gearsaw-autoplay-");
+    if (folder.Path().empty()) throw std::runtime_error("cannot create a temporary data folder");
+    return folder.Path();
+}
 
 const std::vector<AutopilotTap>& Autopilot::Taps() {
     static const std::vector<AutopilotTap> taps{

@@ -3,16 +3,30 @@
 // panel (towards the nearest live enemy, away from edges, holes and spikes), taps through the end screens, and
 // keeps a record of every level it played.
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/TempDir.h"
 
 namespace engine {
 class Scene;
 }
 class Player;
 class Level;
+
+/// The autopilot's own data folder: a fresh temporary one, made on request and removed with the object, so that a
+/// run replays from level 1 and never touches the player's progress.
+class AutoplayDataDir {
+public:
+    /// Makes the folder; throws std::runtime_error when it cannot be made.
+    std::filesystem::path Create();
+
+private:
+    std::optional<engine::TempDir> m_Folder;
+};
 
 /// What happened in one level.
 struct AutopilotLevelResult {

@@ -14,6 +14,6 @@ void AdsManager::Reflect(engine::FieldList<AdsManager>& f) {
 void MainThreadDispatcherBehaviour::Reflect(engine::FieldList<MainThreadDispatcherBehaviour>&) {}
 
 void RegisterAdsTypes() {
-    engine::RegisterComponent<AdsManager>("AdsManager");
-    engine::RegisterComponent<MainThreadDispatcherBehaviour>("MainThreadDispatcherBehaviour");
+    engine::RegisterComponent<AdsManager>();
+    engine::RegisterComponent<MainThreadDispatcherBehaviour>();
 }

@@ -13,12 +13,12 @@ void RegisterCameraTypes() {
     static const bool once = [] {
         using eTarget = ShakeTransformEventData::eTarget;
         engine::EnumNames<eTarget>({{"Position", eTarget::Position}, {"Rotation", eTarget::Rotation}});
-        engine::RegisterComponent<CameraManager>("CameraManager");
-        engine::RegisterComponent<CameraShake>("CameraShake");
-        engine::RegisterComponent<FollowCamera>("FollowCamera");
-        engine::RegisterComponent<CameraImpulseListener>("CameraImpulseListener");
-        engine::RegisterComponent<ShakeTransform>("ShakeTransform");
-        engine::RegisterComponent<FaceCamera>("FaceCamera");
+        engine::RegisterComponent<CameraManager>();
+        engine::RegisterComponent<CameraShake>();
+        engine::RegisterComponent<FollowCamera>();
+        engine::RegisterComponent<CameraImpulseListener>();
+        engine::RegisterComponent<ShakeTransform>();
+        engine::RegisterComponent<FaceCamera>();
         return true;
     }();
     (void)once;

@@ -9,11 +9,11 @@
 
 void RegisterCannonsTypes() {
     static const bool once = [] {
-        engine::RegisterComponent<Canoon>("Canoon");
-        engine::RegisterComponent<CannonBall>("CannonBall");
-        engine::RegisterComponent<CanoonBall2>("CanoonBall2");
-        engine::RegisterComponent<RollerCannon>("RollerCannon");
-        engine::RegisterComponent<CannonManager>("CannonManager");
+        engine::RegisterComponent<Canoon>();
+        engine::RegisterComponent<CannonBall>();
+        engine::RegisterComponent<CanoonBall2>();
+        engine::RegisterComponent<RollerCannon>();
+        engine::RegisterComponent<CannonManager>();
         return true;
     }();
     (void)once;

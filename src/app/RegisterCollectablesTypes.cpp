@@ -32,14 +32,14 @@ void RegisterCollectablesTypes() {
     using namespace QuorvelSDKSlim::Collectable;
     using namespace QuorvelSDKSlim;
     RegisterCollectableEnumNames();
-    engine::RegisterComponent<CollectableManager>("CollectableManager");
-    engine::RegisterComponent<CollectableUpdater>("CollectableUpdater");
-    engine::RegisterComponent<CollectableSender>("CollectableSender");
-    engine::RegisterComponent<UniversalCollectableSender>("UniversalCollectableSender");
-    engine::RegisterComponent<CollectableUI>("CollectableUI");
-    engine::RegisterComponent<CollectableEarnMessage>("CollectableEarnMessage");
-    engine::RegisterComponent<UI::CoinUpdater>("CoinUpdater");
-    engine::RegisterComponent<UI::CoinSender>("CoinSender");
-    engine::RegisterComponent<Animation::EarnObjectUI>("EarnObjectUI");
-    engine::RegisterComponent<Animation::EarnCoinUI>("EarnCoinUI");
+    engine::RegisterComponent<CollectableManager>();
+    engine::RegisterComponent<CollectableUpdater>();
+    engine::RegisterComponent<CollectableSender>();
+    engine::RegisterComponent<UniversalCollectableSender>();
+    engine::RegisterComponent<CollectableUI>();
+    engine::RegisterComponent<CollectableEarnMessage>();
+    engine::RegisterComponent<UI::CoinUpdater>();
+    engine::RegisterComponent<UI::CoinSender>();
+    engine::RegisterComponent<Animation::EarnObjectUI>();
+    engine::RegisterComponent<Animation::EarnCoinUI>();
 }

@@ -53,12 +53,12 @@ void Managers::Reflect(engine::FieldList<Managers>& f) {
 void RegisterCoreTypes() {
     RegisterConfigEnumNames();
     ManagersBase::SetFill(&FillRegistry);
-    engine::RegisterComponent<Managers>("Managers");
-    engine::RegisterComponent<CultureInfoManager>("CultureInfoManager");
-    engine::RegisterComponent<GameManager>("GameManager");
-    engine::RegisterComponent<PoolManager>("PoolManager");
-    engine::RegisterComponent<ZellTimeManager>("ZellTimeManager");
-    engine::RegisterComponent<ZellFreezeFrame>("ZellFreezeFrame");
-    engine::RegisterComponent<ZellTimeModifier>("ZellTimeModifier");
-    engine::RegisterComponent<AnalyticsManager>("AnalyticsManager");
+    engine::RegisterComponent<Managers>();
+    engine::RegisterComponent<CultureInfoManager>();
+    engine::RegisterComponent<GameManager>();
+    engine::RegisterComponent<PoolManager>();
+    engine::RegisterComponent<ZellTimeManager>();
+    engine::RegisterComponent<ZellFreezeFrame>();
+    engine::RegisterComponent<ZellTimeModifier>();
+    engine::RegisterComponent<AnalyticsManager>();
 }

@@ -10,14 +10,14 @@
 
 void RegisterDestructionTypes() {
     static const bool once = [] {
-        engine::RegisterComponent<QuorvelSDKSlim::ExplodingObjectBase>("ExplodingObjectBase");
-        engine::RegisterComponent<SliceableObject>("SliceableObject");
-        engine::RegisterComponent<SliceableObjectInteractable>("SliceableObjectInteractable");
-        engine::RegisterComponent<SliceableObjectVehicle>("SliceableObjectVehicle");
-        engine::RegisterComponent<SimpleRotatorV2>("SimpleRotatorV2");
-        engine::RegisterComponent<QuorvelSDKSlim::UVPanner>("UVPanner");
-        engine::RegisterComponent<QuorvelSDKSlim::UVPannerPerformance>("UVPannerPerformance");
-        engine::RegisterComponent<QuorvelSDKSlim::FixedTimeParticleSystem>("FixedTimeParticleSystem");
+        engine::RegisterComponent<QuorvelSDKSlim::ExplodingObjectBase>();
+        engine::RegisterComponent<SliceableObject>();
+        engine::RegisterComponent<SliceableObjectInteractable>();
+        engine::RegisterComponent<SliceableObjectVehicle>();
+        engine::RegisterComponent<SimpleRotatorV2>();
+        engine::RegisterComponent<QuorvelSDKSlim::UVPanner>();
+        engine::RegisterComponent<QuorvelSDKSlim::UVPannerPerformance>();
+        engine::RegisterComponent<QuorvelSDKSlim::FixedTimeParticleSystem>();
         return true;
     }();
     (void)once;

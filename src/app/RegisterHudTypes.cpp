@@ -8,10 +8,10 @@
 
 void RegisterHudTypes() {
     static const bool once = [] {
-        engine::RegisterComponent<HUDManager>("HUDManager");
-        engine::RegisterComponent<IndicatorManager>("IndicatorManager");
-        engine::RegisterComponent<Indicator>("Indicator");
-        engine::RegisterComponent<ProgressBar>("ProgressBar");
+        engine::RegisterComponent<HUDManager>();
+        engine::RegisterComponent<IndicatorManager>();
+        engine::RegisterComponent<Indicator>();
+        engine::RegisterComponent<ProgressBar>();
         return true;
     }();
     (void)once;

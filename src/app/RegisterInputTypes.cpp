@@ -6,8 +6,8 @@
 
 void RegisterInputTypes() {
     static const bool once = [] {
-        engine::RegisterComponent<InputManager>("InputManager");
-        engine::RegisterComponent<JoystickUI>("JoystickUI");
+        engine::RegisterComponent<InputManager>();
+        engine::RegisterComponent<JoystickUI>();
         return true;
     }();
     (void)once;

@@ -3,4 +3,4 @@
 #include "engine/assets/ComponentTypes.h"
 #include "remote/RemoteSettingsManager.h"
 
-void RegisterRemoteTypes() { engine::RegisterComponent<RemoteSettingsManager>("RemoteSettingsManager"); }
+void RegisterRemoteTypes() { engine::RegisterComponent<RemoteSettingsManager>(); }

@@ -3,4 +3,4 @@
 #include "engine/assets/ComponentTypes.h"
 #include "storage/StorageManager.h"
 
-void RegisterStorageTypes() { engine::RegisterComponent<StorageManager>("StorageManager"); }
+void RegisterStorageTypes() { engine::RegisterComponent<StorageManager>(); }

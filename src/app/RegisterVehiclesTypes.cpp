@@ -59,42 +59,42 @@ void RegisterVehiclesTypes() {
                                         {"LateUpdate", eUpdateType::LateUpdate}});
 
         // Cars and their parts.
-        engine::RegisterComponent<Player>("Player");
-        engine::RegisterComponent<Bot>("Bot");
-        engine::RegisterComponent<TutorialBot>("TutorialBot");
-        engine::RegisterComponent<PartsManager>("PartsManager");
-        engine::RegisterComponent<ItemSelector>("ItemSelector");
-        engine::RegisterComponent<CarParts>("CarParts");
-        engine::RegisterComponent<PartCaller>("PartCaller");
-        engine::RegisterComponent<CarPartPicker>("CarPartPicker");
-        engine::RegisterComponent<WeaponPicker>("WeaponPicker");
-        engine::RegisterComponent<Weapon>("Weapon");
-        engine::RegisterComponent<SkinPicker>("SkinPicker");
-        engine::RegisterComponent<QuorvelSDKSlim::Shop::Skin>("Skin");
-        engine::RegisterComponent<Wheels>("Wheels");
-        engine::RegisterComponent<CharacterTarget>("CharacterTarget");
-        engine::RegisterComponent<AddCharacterToRuntimeSet>("AddCharacterToRuntimeSet");
-        engine::RegisterComponent<CarLayers>("CarLayers");
-        engine::RegisterComponent<IgnoreCollision>("IgnoreCollision");
+        engine::RegisterComponent<Player>();
+        engine::RegisterComponent<Bot>();
+        engine::RegisterComponent<TutorialBot>();
+        engine::RegisterComponent<PartsManager>();
+        engine::RegisterComponent<ItemSelector>();
+        engine::RegisterComponent<CarParts>();
+        engine::RegisterComponent<PartCaller>();
+        engine::RegisterComponent<CarPartPicker>();
+        engine::RegisterComponent<WeaponPicker>();
+        engine::RegisterComponent<Weapon>();
+        engine::RegisterComponent<SkinPicker>();
+        engine::RegisterComponent<QuorvelSDKSlim::Shop::Skin>();
+        engine::RegisterComponent<Wheels>();
+        engine::RegisterComponent<CharacterTarget>();
+        engine::RegisterComponent<AddCharacterToRuntimeSet>();
+        engine::RegisterComponent<CarLayers>();
+        engine::RegisterComponent<IgnoreCollision>();
 
         // Weapons, hazards and pickups.
-        engine::RegisterComponent<Saw>("Saw");
-        engine::RegisterComponent<Spike>("Spike");
-        engine::RegisterComponent<Interactables>("Interactables");
-        engine::RegisterComponent<QuorvelSDKSlim::TriggerCheckBase>("TriggerCheckBase");
+        engine::RegisterComponent<Saw>();
+        engine::RegisterComponent<Spike>();
+        engine::RegisterComponent<Interactables>();
+        engine::RegisterComponent<QuorvelSDKSlim::TriggerCheckBase>();
 
         // The level.
-        engine::RegisterComponent<Level>("Level");
-        engine::RegisterComponent<Arena>("Arena");
-        engine::RegisterComponent<OutOfBounds>("OutOfBounds");
-        engine::RegisterComponent<PhysicsSetup>("PhysicsSetup");
+        engine::RegisterComponent<Level>();
+        engine::RegisterComponent<Arena>();
+        engine::RegisterComponent<OutOfBounds>();
+        engine::RegisterComponent<PhysicsSetup>();
 
         // Destruction effects and animators.
-        engine::RegisterComponent<SliceDebris>("SliceDebris");
-        engine::RegisterComponent<FracturedObject>("FracturedObject");
-        engine::RegisterComponent<Shrink>("Shrink");
-        engine::RegisterComponent<Zell_MaterialFlicker>("Zell_MaterialFlicker");
-        engine::RegisterComponent<QuorvelSDKSlim::SimpleRotator>("SimpleRotator");
+        engine::RegisterComponent<SliceDebris>();
+        engine::RegisterComponent<FracturedObject>();
+        engine::RegisterComponent<Shrink>();
+        engine::RegisterComponent<Zell_MaterialFlicker>();
+        engine::RegisterComponent<QuorvelSDKSlim::SimpleRotator>();
         return true;
     }();
     (void)once;

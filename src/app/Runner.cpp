@@ -25,24 +25,6 @@
 
 namespace {
 
-/// A temporary data folder removed when the run ends.
-class AutoplayDataDir {
-public:
-    std::filesystem::path Create() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gearsaw-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder");
-        m_Path = pattern;
-        return m_Path;
-    }
-    ~AutoplayDataDir() {
-        std::error_code ec;
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
-    }
-
-private:
-    std::filesystem::path m_Path;
-};
-
 bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
     int w = 0, h = 0;
     char x = 0;

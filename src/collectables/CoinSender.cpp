@@ -50,7 +50,7 @@ void CoinSender::SendCoins(std::function<void()> i_Callback) {
         else if (const Animation::EarnObjectUIAnimData* fallback = earn.DefaultEarnObjectUIAnimData())
             data = *fallback;
     }
-    engine::RectTransform* target = m_IsOverrideTarget && m_CoinsTarget ? m_CoinsTarget->CoinMoveTarget() : nullptr;
+    engine::RectTransform* target = m_IsOverrideTarget && m_CoinsTarget ? m_CoinsTarget->MoveTarget() : nullptr;
     if (!target && !m_IsOverrideTarget)
         if (HUDManager* hud = HUDManager::Instance()) target = hud->DefaultCoinsTarget();
     if (m_IsSending) StopRoutine(m_Routine);

@@ -7,8 +7,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "vehicles/CarParts.h"
 #include "vehicles/CharacterBase.h"
-#include "vehicles/PartCaller.h"
-#include "vehicles/eTags.h"
 
 using engine::Vector3;
 
@@ -18,17 +16,10 @@ void Saw::StopSawVFX() {
     if (engine::ParticleSystem* vfx = m_SawVFX.Get(); vfx && vfx->IsPlaying()) vfx->Stop();
 }
 
-void Saw::OnTriggerEnter(engine::Collider* i_Other) {
-    engine::GameObject* other = i_Other->GetGameObject();
-    if (!other->CompareTag(TagName(eTags::CarPart))) return;
-    PartCaller* caller = other->GetComponent<PartCaller>();
-    if (!caller || m_TriggerStayVehicles.ContainsKey(i_Other)) return;
-    m_TriggerStayVehicles.Add(i_Other, caller);
-}
+void Saw::OnTriggerEnter(engine::Collider* i_Other) { m_TriggerStayVehicles.Enter(i_Other); }
 
 void Saw::OnTriggerStay(engine::Collider* i_Other) {
-    m_DummyCarPart = m_TriggerStayVehicles.TryGetValue(i_Other);
-    CarParts* part = m_DummyCarPart ? m_DummyCarPart->CarPart() : nullptr;
+    CarParts* part = m_TriggerStayVehicles.PartOf(i_Other);
     CharacterBase* owner = m_Character.Get();
     if (!part || !owner) return;
     const Vector3 sawPosition = GetTransform()->Position();
@@ -53,27 +44,16 @@ void Saw::OnTriggerStay(engine::Collider* i_Other) {
 }
 
 void Saw::OnTriggerExit(engine::Collider* i_Other) {
-    PartCaller* caller = m_TriggerStayVehicles.TryGetValue(i_Other);
-    if (!m_TriggerStayVehicles.ContainsKey(i_Other)) return;
-    if (CarParts* part = caller ? caller->CarPart() : nullptr) part->StoppedTakingDamage();
-    if (CharacterBase* owner = m_Character.Get()) owner->CausingDamage(false);
-    m_TriggerStayVehicles.Remove(i_Other);
+    m_TriggerStayVehicles.Exit(i_Other, [this] { StopCausingDamage(); });
 }
 
 void Saw::Update() {
-    if (!m_TriggerStayVehicles.Empty()) {
-        for (int i = 0; i < m_TriggerStayVehicles.Count(); ++i) {
-            const auto& entry = m_TriggerStayVehicles.At(i);
-            const CarParts* part = entry.Value ? entry.Value->CarPart() : nullptr;
-            // A part that is gone (destroyed, or its object with it) leaves the table too.
-            if (!part || part->IsPartDestroyed()) {
-                if (CharacterBase* owner = m_Character.Get()) owner->CausingDamage(false);
-                m_TriggerStayVehicles.Remove(entry.Key);
-                break;
-            }
-        }
-    }
+    m_TriggerStayVehicles.DropOneGonePart([this] { StopCausingDamage(); });
     if (m_TriggerStayVehicles.Empty()) StopSawVFX();
+}
+
+void Saw::StopCausingDamage() {
+    if (CharacterBase* owner = m_Character.Get()) owner->CausingDamage(false);
 }
 
 void Saw::SetRefs(engine::SetRefsContext& i_Context) {

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "vehicles/DictionaryColiidedVehicles.h"
+#include "vehicles/PartContactTable.h"
 
 namespace engine {
 class ParticleSystem;
@@ -17,7 +17,7 @@ public:
     void StopSawVFX();
     CharacterBase* Character() const { return m_Character.Get(); }
     /// The part colliders inside the saw now.
-    const DictionaryColiidedVehicles& TriggerStayVehicles() const { return m_TriggerStayVehicles; }
+    const DictionaryColiidedVehicles& TriggerStayVehicles() const { return m_TriggerStayVehicles.Entries(); }
 
     void OnTriggerEnter(engine::Collider* i_Other) override;
     void OnTriggerStay(engine::Collider* i_Other) override;
@@ -29,10 +29,12 @@ public:
     void SetRefs(engine::SetRefsContext& i_Context) override;
 
 private:
+    /// Tells the car that it no longer causes damage, as a part leaves the saw.
+    void StopCausingDamage();
+
     engine::Ref<CharacterBase> m_Character;
     engine::Ref<engine::ParticleSystem> m_SawVFX;
-    DictionaryColiidedVehicles m_TriggerStayVehicles;
-    engine::Ref<PartCaller> m_DummyCarPart;
+    PartContactTable m_TriggerStayVehicles;
     engine::Vector3 m_HitNormal;
     engine::Vector3 m_HitPoint;
 };

@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "vehicles/DictionaryColiidedVehicles.h"
+#include "vehicles/PartContactTable.h"
 
 namespace engine {
 class ParticleSystem;
@@ -11,7 +11,7 @@ class ParticleSystem;
 class Spike : public engine::Behaviour {
 public:
     void StopVFX();
-    const DictionaryColiidedVehicles& TriggerStayVehicles() const { return m_TriggerStayVehicles; }
+    const DictionaryColiidedVehicles& TriggerStayVehicles() const { return m_TriggerStayVehicles.Entries(); }
 
     void OnTriggerEnter(engine::Collider* i_Other) override;
     void OnTriggerStay(engine::Collider* i_Other) override;
@@ -23,8 +23,7 @@ public:
 
 private:
     engine::Ref<engine::ParticleSystem> m_HitVFX;
-    DictionaryColiidedVehicles m_TriggerStayVehicles;
-    engine::Ref<PartCaller> m_DummyCarPart;
+    PartContactTable m_TriggerStayVehicles;
     engine::Vector3 m_HitNormal;
     engine::Vector3 m_HitPoint;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "animators/Scaler.h"
 #include "collectables/CoinContainer.h"
 #include "collectables/CoinSender.h"
 #include "collectables/CollectableFlight.h"
@@ -201,6 +202,58 @@ TEST_F(SenderTest, ACounterOfAnotherCurrencyIgnoresTheChange) {
     m_Counter->OnCollectableAmountChanged(static_cast<eCollectableType>(1), 50, 50);
     EXPECT_EQ(CounterText(), "0");
     EXPECT_FALSE(m_Counter->IsReceiving());
+}
+
+namespace {
+
+// Both counter kinds side by side, each with an authored template and an icon that pops.
+constexpr const char* kCounters = R"({"name": "Counters", "components": [{"type": "Canvas"}],
+  "children": [
+    {"name": "Coins", "components": [{"type": "RectTransform"}, {"type": "CoinUpdater", "m_IsUseTextFormat": true}],
+     "children": [{"name": "CoinText", "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "{0} coins"}]},
+                  {"name": "CoinIcon", "components": [{"type": "RectTransform"}, {"type": "Scaler", "FinalScale": [2, 2, 1]}]}]},
+    {"name": "Collectables", "components": [{"type": "RectTransform"},
+                                             {"type": "CollectableUpdater", "m_IsUseTextFormat": true}],
+     "children": [{"name": "Collectable Text",
+                   "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "{0} coins"}]},
+                  {"name": "Collectable Icon",
+                   "components": [{"type": "RectTransform"}, {"type": "Scaler", "FinalScale": [2, 2, 1]}]}]}]})";
+
+class CounterTest : public SenderTest {};
+
+} // namespace
+
+// The coin counter and the currency counter show the stored amount on enabling and each change at once with a pop
+// of the icon; only the currency counter shortens big amounts; a disabled counter no longer follows the store.
+TEST_F(CounterTest, BothCounterKindsShowTheStoredAmountAndFollowTheStoreWhileEnabled) {
+    GameConfig::Instance()->HUD.IsUseCollectables = true;
+    StorageManager::Instance()->SetCollectable(eCollectableType::Coin, 12500);
+    m_Assets.Write("ui/Counters.json", kCounters);
+    engine::GameObject* canvas = engine::Instantiate(engine::TemplateRef{"ui/Counters.json"});
+    Frames(1);
+    struct Case {
+        const char* counter;
+        const char* text;
+        const char* icon;
+        const char* stored;
+        const char* changed;
+    };
+    const Case cases[] = {{"Coins", "CoinText", "CoinIcon", "12500 coins", "250000 coins"},
+                          {"Collectables", "Collectable Text", "Collectable Icon", "12.5k coins", "250k coins"}};
+    auto text = [&](const Case& c) { return canvas->FindDescendant(c.text)->GetComponent<engine::Text>()->GetText(); };
+    auto popping = [&](const Case& c) { return canvas->FindDescendant(c.icon)->GetComponent<Scaler>()->IsPlaying(); };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text(c), c.stored) << c.counter;
+        EXPECT_FALSE(popping(c)) << c.counter << ": showing the stored amount does not pop";
+    }
+    StorageManager::Instance()->SetCollectable(eCollectableType::Coin, 250000);
+    for (const Case& c : cases) {
+        EXPECT_EQ(text(c), c.changed) << c.counter;
+        EXPECT_TRUE(popping(c)) << c.counter;
+    }
+    for (const Case& c : cases) canvas->FindDescendant(c.counter)->GetComponent<CounterWidget>()->SetEnabled(false);
+    StorageManager::Instance()->SetCollectable(eCollectableType::Coin, 7);
+    for (const Case& c : cases) EXPECT_EQ(text(c), c.changed) << c.counter << ", disabled";
 }
 
 namespace {

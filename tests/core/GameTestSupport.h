@@ -1,7 +1,6 @@
 // Shared test support for the game's systems: a fresh data folder and progress store per test, asset files written
 // into a temporary asset root, the game's types registered, and listeners that unsubscribe themselves.
 #pragma once
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,31 +15,21 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/TempDir.h"
 #include "storage/ProgressStore.h"
 
 namespace gametest {
 
-/// A temporary folder removed with the object.
-class TempFolder {
+/// A temporary folder removed with the object, with files written into it.
+class TempFolder : public engine::TempDir {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gearsaw-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_Path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    const std::filesystem::path& Path() const { return m_Path; }
+    TempFolder() : TempDir("gearsaw-test-") {}
     /// Writes a file below the folder, creating its folders.
     void Write(const std::string& i_Name, const std::string& i_Text) const {
-        const auto file = m_Path / i_Name;
+        const auto file = Path() / i_Name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << i_Text;
     }
-
-private:
-    std::filesystem::path m_Path;
 };
 
 /// A subscription to a class-wide event for the duration of a scope.

@@ -67,8 +67,8 @@ class LevelFlowTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::RegisterComponent<RecordingAds>("RecordingAds");
-        engine::RegisterComponent<RecordingAnalytics>("RecordingAnalytics");
+        engine::RegisterComponent<RecordingAds>();
+        engine::RegisterComponent<RecordingAnalytics>();
         m_Assets.Write("scenes/Game.json", kGameScene);
         g_Log.clear();
     }

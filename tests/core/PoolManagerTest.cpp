@@ -28,7 +28,7 @@ class PoolManagerTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::RegisterComponent<EnableProbe>("EnableProbe");
+        engine::RegisterComponent<EnableProbe>();
         for (const char* name : {"A", "B", "C"})
             m_Assets.Write(std::string("prefabs/") + name + ".json",
                            std::string(R"({"name": "Item", "tag": ")") + name +

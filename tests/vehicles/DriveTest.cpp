@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         VehicleTest::SetUp();
         static const bool registered = [] {
-            engine::RegisterComponent<ProbePlayer>("ProbePlayer");
-            engine::RegisterComponent<ProbeBot>("ProbeBot");
+            engine::RegisterComponent<ProbePlayer>();
+            engine::RegisterComponent<ProbeBot>();
             return true;
         }();
         (void)registered;

@@ -127,6 +127,38 @@ TEST_F(WeaponsTest, ADestroyedPartLeavesTheSawWithinAFrameAndItsOwnerStopsCausin
     EXPECT_EQ(saw->TriggerStayVehicles().Count(), 0);
 }
 
+// Pulling the weapon away ends the contact: the part leaves the table and its car stops receiving damage; a saw's
+// car also stops causing it.
+TEST_F(WeaponsTest, APartLeavingASawOrASpikeStopsTakingDamage) {
+    for (bool saw : {true, false}) {
+        NewScene();
+        PrepareScene();
+        TargetRuntimeSet::Instance().Initialization();
+        Ground();
+        Config().GamePlay.GeneralParameters.CarPartDamage = 0.01f; // felt, never breaking a part
+        // With the spike the player stands well away, so that only the spike touches the bot.
+        Player* player = SpawnCar("vehicles/TestPlayer.json", {0, 0, saw ? 0.0f : -10.0f});
+        Bot* bot = SpawnCar<Bot>("vehicles/TestBot.json", {0, 0, kGap}, saw ? 0.0f : 180.0f);
+        player->FreezeConstaints();
+        bot->FreezeConstaints();
+        Spike* spike = saw ? nullptr : Spawn("vehicles/Spike.json", {0, 0.5f, kGap / 2})->GetComponent<Spike>();
+        engine::Transform* weapon = saw ? SawOf(player)->GetTransform() : spike->GetTransform();
+        auto inside = [&] {
+            return (saw ? SawOf(player)->TriggerStayVehicles() : spike->TriggerStayVehicles()).Count();
+        };
+        LoadAndStart();
+        Steps(3);
+        const char* name = saw ? "saw" : "spike";
+        ASSERT_GE(inside(), 1) << name;
+        ASSERT_TRUE(bot->IsRecievingDamage()) << name;
+        weapon->SetPosition({0, 20, -20});
+        Steps(3);
+        EXPECT_EQ(inside(), 0) << name;
+        EXPECT_FALSE(bot->IsRecievingDamage()) << name;
+        EXPECT_FALSE(player->IsCausingDamage()) << name;
+    }
+}
+
 TEST_F(WeaponsTest, AnySawBreaksAPickupAndThePlayerGetsTheCoins) {
     Bot* bot = SpawnCar<Bot>("vehicles/TestBot.json", {0, 0, 0});
     auto* pickup = Spawn("vehicles/Pickup.json", {0, 0.45f, 1.45f})->GetComponent<Interactables>();

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/SetRefs.h"
+
 namespace engine {
 
 namespace {
@@ -43,6 +45,19 @@ std::string ComponentRegistry::Names() {
     std::string names;
     for (auto& [name, e] : Types()) names += (names.empty() ? "" : ", ") + name;
     return names;
+}
+
+std::string ComponentRegistry::UnqualifiedName(const std::type_info& i_Type) {
+    const std::string name = TypeName(i_Type);
+    // The last "::" outside template arguments ends the qualification.
+    size_t start = 0;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        if (name[i] == '>') --depth;
+        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -28,6 +29,9 @@ public:
     static bool Has(std::string_view i_TypeName);
     /// Every registered name, for error messages.
     static std::string Names();
+    /// The class name of a type without its namespaces or enclosing classes ("Skin" for game::shop::Skin);
+    /// template arguments are kept as written.
+    static std::string UnqualifiedName(const std::type_info& i_Type);
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
-// Registering component types with the template loader: RegisterComponent<T>("Name"), fields from T::Reflect.
+// Registering component types with the template loader: RegisterComponent<T>() under the class name, or
+// RegisterComponent<T>("Name"); fields from T::Reflect.
 #pragma once
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Template.h"
@@ -17,6 +18,11 @@ template <class T> void RegisterComponent(const char* i_TypeName) {
             FieldsOf<T>().Read(*static_cast<T*>(c), j, ctx, skip);
         },
         [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+}
+
+/// Registers T under its class name without namespaces (ComponentRegistry::UnqualifiedName).
+template <class T> void RegisterComponent() {
+    RegisterComponent<T>(ComponentRegistry::UnqualifiedName(typeid(T)).c_str());
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/AssetError.h"
@@ -68,15 +69,28 @@ public:
     static void Reflect(FieldList<Manager>& f) { f.Field("Order", &Manager::Order); }
 };
 
+} // namespace
+
+// Types registered by their class name alone, from inside namespaces, an enclosing class and a template.
+namespace shop::look {
+class Skin : public Behaviour {};
+struct Garage {
+    class Door : public Behaviour {};
+};
+template <class T> class Tinted : public Behaviour {};
+} // namespace shop::look
+
+namespace {
+
 class TemplateTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         EnumNames<eSpinMode>({{"Scaled", eSpinMode::Scaled}, {"Unscaled", eSpinMode::Unscaled}});
         EnumNames<ePart>({{"Front", ePart::Front}, {"Back", ePart::Back}});
-        RegisterComponent<Spinner>("Spinner");
-        RegisterComponent<Stats>("Stats");
-        RegisterComponent<Binder>("Binder");
-        RegisterComponent<Manager>("Manager");
+        RegisterComponent<Spinner>();
+        RegisterComponent<Stats>();
+        RegisterComponent<Binder>();
+        RegisterComponent<Manager>();
     }
     void SetUp() override { Assets::SetRoot(std::string(GEARSAW_TEST_FIXTURES) + "/assets"); }
     Scene m_Scene;
@@ -184,4 +198,20 @@ TEST_F(TemplateTest, SceneRootsWakeTogetherInExecutionOrder) {
     LoadScene(m_Scene, "scenes/Managers.json");
     EXPECT_EQ(g_Woken, (std::vector<std::string>{"Store", "Pools", "Game"}));
     EXPECT_EQ(m_Scene.RootCount(), 4);
+}
+
+// A type registered without a name goes by its class name: namespaces and enclosing classes dropped, template
+// arguments kept whole.
+TEST_F(TemplateTest, ATypeRegisteredWithoutANameGoesByItsUnqualifiedClassName) {
+    struct Case {
+        const std::type_info& type;
+        const char* name;
+    };
+    for (auto c : {Case{typeid(shop::look::Skin), "Skin"}, Case{typeid(Spinner), "Spinner"},
+                   Case{typeid(shop::look::Garage::Door), "Door"},
+                   Case{typeid(shop::look::Tinted<shop::look::Skin>), "Tinted<shop::look::Skin>"}})
+        EXPECT_EQ(ComponentRegistry::UnqualifiedName(c.type), c.name) << TypeName(c.type);
+    RegisterComponent<shop::look::Skin>();
+    GameObject* car = InstantiateJson(m_Scene, R"({"name": "Car", "components": [{"type": "Skin"}]})", "skin.json");
+    EXPECT_NE(car->GetComponent<shop::look::Skin>(), nullptr);
 }

@@ -1,6 +1,7 @@
 // The key-value store: typed values with defaults, durability across reopening and killed processes, damaged files.
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlatformLog.h"
+#include "engine/platform/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +45,9 @@ bool SameFloat(float i_A, float i_B) {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "gearsaw-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-        m_Path = m_Root / "data" / "gearsaw" / "progress.db";
+        ASSERT_FALSE(m_Root.Path().empty());
+        m_Path = m_Root.Path() / "data" / "gearsaw" / "progress.db";
     }
-    void TearDown() override { fs::remove_all(m_Root); }
 
     // The moved-aside databases next to the store (their -wal and -shm companions left out), by name.
     std::vector<fs::path> MovedAside() const {
@@ -63,7 +61,7 @@ protected:
         return found;
     }
 
-    fs::path m_Root;
+    engine::TempDir m_Root{"gearsaw-store-"};
     fs::path m_Path;
 };
 
@@ -230,7 +228,7 @@ TEST_F(KeyValueStoreTest, MovingAsideNeverOverwritesEarlierDamage) {
 }
 
 TEST_F(KeyValueStoreTest, FallsBackToMemoryWhenNoFileCanBeCreated) {
-    const fs::path blocker = m_Root / "data";
+    const fs::path blocker = m_Root.Path() / "data";
     WriteBytes(blocker, "a file where the data folder should be");
     const int warnings = engine::PlatformLog::WarningCount();
 
