@@ -4,6 +4,7 @@
 #include "ads/MainThreadDispatcherBehaviour.h"
 #include "config/AdsMediationVariablesEditor.h"
 #include "config/GameConfig.h"
+#include "core/AdOutcomeEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,7 @@ void AdsManagerBase::OnAwakeEvent() {
     BannerEventsGlobal.HiddenEvent.Subscribe(this, &AdsManagerBase::onBannerHidden);
     InterstitialEventsGlobal.ShownEvent.Subscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Subscribe(this, &AdsManagerBase::onRewardVideoClosed);
+    SubscribeOutcomeChannels(true);
     Invoke("RemoteConfigTimeout", float(RemoteConfigTimeoutSeconds), [this] { RemoteConfigTimeout(); });
 }
 
@@ -43,6 +45,7 @@ void AdsManagerBase::OnDestroy() {
     BannerEventsGlobal.HiddenEvent.Unsubscribe(this, &AdsManagerBase::onBannerHidden);
     InterstitialEventsGlobal.ShownEvent.Unsubscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoClosed);
+    SubscribeOutcomeChannels(false);
     if (m_IsLaunchInterstitialSubscribed && MediationNetwork)
         MediationNetwork->OnInterstitialAdReadyEvent().Unsubscribe(this,
                                                                    &AdsManagerBase::ShowInterstitialOnLaunchHandler);
@@ -182,13 +185,49 @@ void AdsManagerBase::ShowInterstitial(InterstitialEvents::PlacementCallback i_In
     MediationNetwork->ShowInterstitial(m_InterstitialEventsDummy, false);
 }
 
-void AdsManagerBase::onBannerShown(const std::string&) { OnBannerShown.Raise(); }
+void AdsManagerBase::onBannerShown(const std::string& i_Placement) {
+    OnBannerShown.Raise();
+    AdBannerShownEvent::Trigger(i_Placement);
+}
 void AdsManagerBase::onBannerHidden(const std::string&) { OnBannerHidden.Raise(); }
 
-void AdsManagerBase::onInterstitialShown(const std::string&) {
+void AdsManagerBase::onInterstitialShown(const std::string& i_Placement) {
+    AdInterstitialShownEvent::Trigger(i_Placement);
     StorageManager* store = StorageManager::Instance();
     store->SetTotalInterstitialsWatched(store->TotalInterstitialsWatched() + 1);
     store->InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
+}
+
+// ----- outcomes for the listeners below the ads -----
+
+void AdsManagerBase::SubscribeOutcomeChannels(bool i_Subscribe) {
+    if (i_Subscribe) {
+        BannerEventsGlobal.FailedEvent.Subscribe(this, &AdsManagerBase::onBannerFailed);
+        InterstitialEventsGlobal.ShownFailEvent.Subscribe(this, &AdsManagerBase::onInterstitialShownFailed);
+        RewardVideoEventsGlobal.SuccessEvent.Subscribe(this, &AdsManagerBase::onRewardVideoSuccess);
+        RewardVideoEventsGlobal.FailEvent.Subscribe(this, &AdsManagerBase::onRewardVideoFailed);
+    } else {
+        BannerEventsGlobal.FailedEvent.Unsubscribe(this, &AdsManagerBase::onBannerFailed);
+        InterstitialEventsGlobal.ShownFailEvent.Unsubscribe(this, &AdsManagerBase::onInterstitialShownFailed);
+        RewardVideoEventsGlobal.SuccessEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoSuccess);
+        RewardVideoEventsGlobal.FailEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoFailed);
+    }
+}
+
+void AdsManagerBase::onBannerFailed(const std::string& i_Placement, const IAdNetworkError& i_Error) {
+    AdBannerFailedEvent::Trigger(i_Placement, i_Error.code, i_Error.description);
+}
+
+void AdsManagerBase::onInterstitialShownFailed(const std::string& i_Placement, const IAdNetworkError& i_Error) {
+    AdInterstitialFailedEvent::Trigger(i_Placement, i_Error.code, i_Error.description);
+}
+
+void AdsManagerBase::onRewardVideoSuccess(const std::string& i_Placement) {
+    AdRewardVideoSuccessEvent::Trigger(i_Placement);
+}
+
+void AdsManagerBase::onRewardVideoFailed(const std::string& i_Placement, const IAdNetworkError& i_Error) {
+    AdRewardVideoFailedEvent::Trigger(i_Placement, i_Error.code, i_Error.description);
 }
 
 // ----- rewarded video -----
