@@ -20,8 +20,10 @@
 #include "feedback/HapticManager.h"
 #include "feedback/SoundManager.h"
 #include "screens/Button_ClaimMoney_RV_1.h"
+#include "screens/InteractionManager.h"
 #include "screens/MenuManager.h"
 #include "screens/MenuScreensRefs.h"
+#include "screens/RateUsPopUp.h"
 #include "screens/Screen_GDPR.h"
 #include "screens/Screen_LevelCompleted.h"
 #include "screens/Screen_LevelCompletedReward.h"
@@ -193,6 +195,8 @@ void RegisterUiTypes() {
     engine::RegisterComponent<Screen_Welcome>("Screen_Welcome");
     engine::RegisterComponent<Screen_Settings>("Screen_Settings");
     engine::RegisterComponent<Screen_GDPR>("Screen_GDPR");
+    engine::RegisterComponent<InteractionManager>("InteractionManager");
+    engine::RegisterComponent<RateUsPopUp>("RateUsPopUp");
     engine::RegisterComponent<Screen_LevelCompleted>("Screen_LevelCompleted");
     engine::RegisterComponent<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
     engine::RegisterComponent<Screen_LevelFailed>("Screen_LevelFailed");
