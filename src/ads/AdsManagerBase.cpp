@@ -7,7 +7,9 @@
 #include "core/AdOutcomeEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ApplicationPause.h"
 #include "remote/RemoteSettingsManager.h"
 #include "storage/StorageManager.h"
 
@@ -29,6 +31,9 @@ void AdsManagerBase::OnAwakeEvent() {
     InterstitialEventsGlobal.ShownEvent.Subscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Subscribe(this, &AdsManagerBase::onRewardVideoClosed);
     SubscribeOutcomeChannels(true);
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->Module<engine::ApplicationPause>().OnApplicationPause.Subscribe(this,
+                                                                               &AdsManagerBase::OnApplicationPause);
     Invoke("RemoteConfigTimeout", float(RemoteConfigTimeoutSeconds), [this] { RemoteConfigTimeout(); });
 }
 
@@ -46,6 +51,10 @@ void AdsManagerBase::OnDestroy() {
     InterstitialEventsGlobal.ShownEvent.Unsubscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoClosed);
     SubscribeOutcomeChannels(false);
+    // The module may be gone with a scene being torn down; it is never created here.
+    if (engine::Scene* scene = engine::Scene::Current())
+        if (auto* pause = scene->FindModule<engine::ApplicationPause>())
+            pause->OnApplicationPause.Unsubscribe(this, &AdsManagerBase::OnApplicationPause);
     if (m_IsLaunchInterstitialSubscribed && MediationNetwork)
         MediationNetwork->OnInterstitialAdReadyEvent().Unsubscribe(this,
                                                                    &AdsManagerBase::ShowInterstitialOnLaunchHandler);

@@ -112,10 +112,10 @@ void AnalyticsManagerBase::OnEnable() {
 }
 
 void AnalyticsManagerBase::OnDisable() {
-    if (engine::Scene* scene = engine::Scene::Current(); scene && m_IsPauseSubscribed) {
-        scene->Module<engine::ApplicationPause>().OnApplicationPause.Unsubscribe(
-            this, &AnalyticsManagerBase::onApplicationPause);
-    }
+    // The module may be gone with a scene being torn down; it is never created here.
+    if (engine::Scene* scene = engine::Scene::Current(); scene && m_IsPauseSubscribed)
+        if (auto* pause = scene->FindModule<engine::ApplicationPause>())
+            pause->OnApplicationPause.Unsubscribe(this, &AnalyticsManagerBase::onApplicationPause);
     m_IsPauseSubscribed = false;
 }
 
