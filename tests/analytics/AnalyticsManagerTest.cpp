@@ -211,7 +211,7 @@ TEST_F(AnalyticsTest, TheLevelLabelFollowsTheStoredLevelAndTheZeroBasedSwitch) {
     }
 }
 
-TEST_F(AnalyticsTest, ServicesSwitchedOffSendNothingAndTheLaunchWaitsForTheServiceStart) {
+TEST_F(AnalyticsTest, ServicesSwitchedOffAreSkippedWhileDirectEventsStillGo) {
     AnalyticsManager& analytics = Analytics([](AnalyticsManager& a) {
         a.AnalyticsServices = eAnalyticsServices::GoogleAnalytics; // no design events, no Firebase wait
     });
