@@ -4,9 +4,12 @@
 #include "ads/MainThreadDispatcherBehaviour.h"
 #include "config/AdsMediationVariablesEditor.h"
 #include "config/GameConfig.h"
+#include "core/AdOutcomeEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/ApplicationPause.h"
 #include "remote/RemoteSettingsManager.h"
 #include "storage/StorageManager.h"
 
@@ -27,6 +30,10 @@ void AdsManagerBase::OnAwakeEvent() {
     BannerEventsGlobal.HiddenEvent.Subscribe(this, &AdsManagerBase::onBannerHidden);
     InterstitialEventsGlobal.ShownEvent.Subscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Subscribe(this, &AdsManagerBase::onRewardVideoClosed);
+    SubscribeOutcomeChannels(true);
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->Module<engine::ApplicationPause>().OnApplicationPause.Subscribe(this,
+                                                                               &AdsManagerBase::OnApplicationPause);
     Invoke("RemoteConfigTimeout", float(RemoteConfigTimeoutSeconds), [this] { RemoteConfigTimeout(); });
 }
 
@@ -43,6 +50,11 @@ void AdsManagerBase::OnDestroy() {
     BannerEventsGlobal.HiddenEvent.Unsubscribe(this, &AdsManagerBase::onBannerHidden);
     InterstitialEventsGlobal.ShownEvent.Unsubscribe(this, &AdsManagerBase::onInterstitialShown);
     RewardVideoEventsGlobal.CloseEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoClosed);
+    SubscribeOutcomeChannels(false);
+    // The module may be gone with a scene being torn down; it is never created here.
+    if (engine::Scene* scene = engine::Scene::Current())
+        if (auto* pause = scene->FindModule<engine::ApplicationPause>())
+            pause->OnApplicationPause.Unsubscribe(this, &AdsManagerBase::OnApplicationPause);
     if (m_IsLaunchInterstitialSubscribed && MediationNetwork)
         MediationNetwork->OnInterstitialAdReadyEvent().Unsubscribe(this,
                                                                    &AdsManagerBase::ShowInterstitialOnLaunchHandler);
@@ -182,13 +194,49 @@ void AdsManagerBase::ShowInterstitial(InterstitialEvents::PlacementCallback i_In
     MediationNetwork->ShowInterstitial(m_InterstitialEventsDummy, false);
 }
 
-void AdsManagerBase::onBannerShown(const std::string&) { OnBannerShown.Raise(); }
+void AdsManagerBase::onBannerShown(const std::string& i_Placement) {
+    OnBannerShown.Raise();
+    AdBannerShownEvent::Trigger(i_Placement);
+}
 void AdsManagerBase::onBannerHidden(const std::string&) { OnBannerHidden.Raise(); }
 
-void AdsManagerBase::onInterstitialShown(const std::string&) {
+void AdsManagerBase::onInterstitialShown(const std::string& i_Placement) {
+    AdInterstitialShownEvent::Trigger(i_Placement);
     StorageManager* store = StorageManager::Instance();
     store->SetTotalInterstitialsWatched(store->TotalInterstitialsWatched() + 1);
     store->InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
+}
+
+// ----- outcomes for the listeners below the ads -----
+
+void AdsManagerBase::SubscribeOutcomeChannels(bool i_Subscribe) {
+    if (i_Subscribe) {
+        BannerEventsGlobal.FailedEvent.Subscribe(this, &AdsManagerBase::onBannerFailed);
+        InterstitialEventsGlobal.ShownFailEvent.Subscribe(this, &AdsManagerBase::onInterstitialShownFailed);
+        RewardVideoEventsGlobal.SuccessEvent.Subscribe(this, &AdsManagerBase::onRewardVideoSuccess);
+        RewardVideoEventsGlobal.FailEvent.Subscribe(this, &AdsManagerBase::onRewardVideoFailed);
+    } else {
+        BannerEventsGlobal.FailedEvent.Unsubscribe(this, &AdsManagerBase::onBannerFailed);
+        InterstitialEventsGlobal.ShownFailEvent.Unsubscribe(this, &AdsManagerBase::onInterstitialShownFailed);
+        RewardVideoEventsGlobal.SuccessEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoSuccess);
+        RewardVideoEventsGlobal.FailEvent.Unsubscribe(this, &AdsManagerBase::onRewardVideoFailed);
+    }
+}
+
+void AdsManagerBase::onBannerFailed(const std::string& i_Placement, const IAdNetworkError& i_Error) {
+    AdBannerFailedEvent::Trigger(i_Placement, i_Error.code, i_Error.description);
+}
+
+void AdsManagerBase::onInterstitialShownFailed(const std::string& i_Placement, const IAdNetworkError& i_Error) {
+    AdInterstitialFailedEvent::Trigger(i_Placement, i_Error.code, i_Error.description);
+}
+
+void AdsManagerBase::onRewardVideoSuccess(const std::string& i_Placement) {
+    AdRewardVideoSuccessEvent::Trigger(i_Placement);
+}
+
+void AdsManagerBase::onRewardVideoFailed(const std::string& i_Placement, const IAdNetworkError& i_Error) {
+    AdRewardVideoFailedEvent::Trigger(i_Placement, i_Error.code, i_Error.description);
 }
 
 // ----- rewarded video -----

@@ -134,6 +134,12 @@ protected:
     void onBannerHidden(const std::string& i_Placement);
     void onInterstitialShown(const std::string& i_Placement);
     void onRewardVideoClosed(const std::string& i_PlacementName, bool i_IsRVSuccess);
+    /// Passes every outcome of the global records on to the outcome channels of the bottom folder.
+    void SubscribeOutcomeChannels(bool i_Subscribe);
+    void onBannerFailed(const std::string& i_Placement, const IAdNetworkError& i_Error);
+    void onInterstitialShownFailed(const std::string& i_Placement, const IAdNetworkError& i_Error);
+    void onRewardVideoSuccess(const std::string& i_Placement);
+    void onRewardVideoFailed(const std::string& i_Placement, const IAdNetworkError& i_Error);
     void ShowInterstitialOnLaunchHandler() { ShowInterstitialOnLaunch(); }
 
     BannerEvents m_BannerEventsDummy;

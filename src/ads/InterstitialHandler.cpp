@@ -1,6 +1,7 @@
 #include "ads/InterstitialHandler.h"
 
 #include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "remote/RemoteSettingsManager.h"
 #include "storage/StorageManager.h"
 
@@ -49,7 +50,9 @@ void InterstitialHandler::DecreaseInterstitialCounter(InterstitialType i_Type) {
 }
 
 int InterstitialHandler::CurrentLevel() const {
-    // Analytics counts levels from 1 in this game, the same as the store, so the stored number is used as it is.
+    // The level number analytics reports, so that the minimum-level rule and the reported label agree; without an
+    // analytics manager in the scene, the stored number.
+    if (const AnalyticsManager* analytics = AnalyticsManager::Existing()) return analytics->CurrentLevel();
     return StorageManager::Instance()->CurrentLevel();
 }
 

@@ -1,33 +1,8 @@
-// The analytics manager as the level flow and the remote settings reach it. Its events, parameters and services
-// come with the analytics work; until then the level hooks do nothing.
+// The game's analytics manager: the reusable one as it is.
 #pragma once
-#include "core/ExecutionOrder.h"
-#include "core/FirebaseEvents.h"
-#include "core/Singleton.h"
-#include "engine/core/Event.h"
+#include "analytics/AnalyticsManagerBase.h"
 
-class AnalyticsManager : public Singleton<AnalyticsManager> {
+class AnalyticsManager : public QuorvelSDKSlim::AnalyticsManagerBase {
 public:
-    /// Raised when the remote-configuration and analytics service has initialised.
-    static inline engine::Event<>& OnFirebaseInitializedEvent = FirebaseEvents::OnInitialized;
-
-    int ExecutionOrder() const override { return ExecutionOrderOf(eExecutionOrderBase::AnalyticsManagerBase); }
-
-    /// The local stand-in of the analytics and remote-configuration service is ready as soon as the manager
-    /// starts: announce it once per run, so the remote settings fetch (and apply remote-config.json) and settle.
-    void Start() override {
-        if (s_FirebaseInitialized) return;
-        s_FirebaseInitialized = true;
-        OnFirebaseInitializedEvent.Raise();
-    }
-
-    virtual void LevelLoaded() {}
-    virtual void LevelStarted() {}
-    virtual void LevelCompleted() {}
-    /// The final failure only.
-    virtual void LevelFailed() {}
-    virtual void LevelContinued() {}
-
-private:
-    static inline bool s_FirebaseInitialized = false;
+    static void Reflect(engine::FieldList<AnalyticsManager>& f);
 };

@@ -88,6 +88,8 @@ std::filesystem::path AutoplayDataDir::Create() {
 
 const std::vector<AutopilotTap>& Autopilot::Taps() {
     static const std::vector<AutopilotTap> taps{
+        // The rate-us popup covers the screens below it: answer "later", as a player keen to play on would.
+        {"RateUsPopUp", "ButtonLater"},
         {"Screen_Welcome", "Tap To Start Button"},
         // "No Thanks" becomes tappable once it has appeared; it pays the base reward and the screen moves on.
         {"Screen_LevelCompletedReward", "No Thanks Button"},
@@ -103,12 +105,29 @@ Autopilot::Autopilot(int i_Levels) : m_Levels(i_Levels) {
     GameManagerBase::OnLevelStarted.Subscribe(this, &Autopilot::onLevelStarted);
     GameManagerBase::OnLevelCompleted.Subscribe(this, &Autopilot::onLevelCompleted);
     GameManagerBase::OnLevelFailedNoContinue.Subscribe(this, &Autopilot::onLevelFailedForGood);
+    StorageManagerBase::OnCollectableAmountChanged.Subscribe(this, &Autopilot::onCoinsChanged);
 }
 
 Autopilot::~Autopilot() {
     GameManagerBase::OnLevelStarted.Unsubscribe(this, &Autopilot::onLevelStarted);
     GameManagerBase::OnLevelCompleted.Unsubscribe(this, &Autopilot::onLevelCompleted);
     GameManagerBase::OnLevelFailedNoContinue.Unsubscribe(this, &Autopilot::onLevelFailedForGood);
+    StorageManagerBase::OnCollectableAmountChanged.Unsubscribe(this, &Autopilot::onCoinsChanged);
+}
+
+void Autopilot::onCoinsChanged(QuorvelSDKSlim::Collectable::eCollectableType, int i_Change, int) {
+    // During play the coins belong to the level being played; after its end (the end screens' rewards) to the
+    // level just reported; before the first level to none.
+    AutopilotLevelResult* level = nullptr;
+    if (m_Phase == ePhase::Driving)
+        level = &m_Current;
+    else if (!m_Results.empty())
+        level = &m_Results.back();
+    if (!level) return;
+    if (i_Change > 0)
+        level->CoinsEarned += i_Change;
+    else
+        level->CoinsSpent -= i_Change;
 }
 
 void Autopilot::onLevelStarted() {
@@ -329,7 +348,9 @@ std::string Autopilot::ReportJson(uint32_t i_Seed) const {
                           {"enemies", r.Enemies},
                           {"timedOut", r.TimedOut},
                           {"residentKB", r.ResidentKB},
-                          {"pooledObjects", r.PooledObjects}});
+                          {"pooledObjects", r.PooledObjects},
+                          {"coinsEarned", r.CoinsEarned},
+                          {"coinsSpent", r.CoinsSpent}});
     }
     nlohmann::json report{{"seed", i_Seed},
                           {"levelsPlayed", int(m_Results.size())},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/eCollectableType.h"
 #include "engine/core/Math.h"
 #include "engine/platform/TempDir.h"
 
@@ -42,6 +43,9 @@ struct AutopilotLevelResult {
     long ResidentKB = 0;
     /// Objects the pools hold (handed out or parked) when the level ended.
     int PooledObjects = 0;
+    /// Coins paid and spent from the level's start to the next level's start (the end screens pay after the end).
+    int CoinsEarned = 0;
+    int CoinsSpent = 0;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and
@@ -86,6 +90,7 @@ private:
     void onLevelStarted();
     void onLevelCompleted();
     void onLevelFailedForGood();
+    void onCoinsChanged(QuorvelSDKSlim::Collectable::eCollectableType i_Type, int i_Change, int i_Amount);
     void finishLevel(bool i_Won, bool i_TimedOut);
     /// Taps the first known button that is on screen and can be pressed; true when it tapped.
     bool tapThroughScreens(engine::Scene& i_Scene);

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
+#include "analytics/FPSManager.h"
 #include "config/ConfigEnumNames.h"
 #include "config/PoolConfig.h"
 #include "core/ConfigFields.h"
@@ -61,4 +62,5 @@ void RegisterCoreTypes() {
     engine::RegisterComponent<ZellFreezeFrame>();
     engine::RegisterComponent<ZellTimeModifier>();
     engine::RegisterComponent<AnalyticsManager>();
+    engine::RegisterComponent<FPSManager>();
 }

@@ -22,6 +22,8 @@
 #include "screens/Button_ClaimMoney_RV_1.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuScreensRefs.h"
+#include "screens/InteractionManager.h"
+#include "screens/RateUsPopUp.h"
 #include "screens/Screen_GDPR.h"
 #include "screens/Screen_LevelCompleted.h"
 #include "screens/Screen_LevelCompletedReward.h"
@@ -193,6 +195,8 @@ void RegisterUiTypes() {
     engine::RegisterComponent<Screen_Welcome>();
     engine::RegisterComponent<Screen_Settings>();
     engine::RegisterComponent<Screen_GDPR>();
+    engine::RegisterComponent<InteractionManager>();
+    engine::RegisterComponent<RateUsPopUp>();
     engine::RegisterComponent<Screen_LevelCompleted>();
     engine::RegisterComponent<Screen_LevelCompletedReward>();
     engine::RegisterComponent<Screen_LevelFailed>();

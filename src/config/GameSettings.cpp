@@ -8,7 +8,7 @@ void GeneralEditor::Reflect(engine::FieldList<GeneralEditor>& f) {
     using T = GeneralEditor;
     Fields(f)("SetSpecificCulture", &T::SetSpecificCulture)("CultureName", &T::CultureName)(
         "AppsFlyerId", &T::AppsFlyerId)("GooglePlayId", &T::GooglePlayId)("AppStoreId", &T::AppStoreId)(
-        "AdjustId", &T::AdjustId)("AppMetricaId", &T::AppMetricaId);
+        "AdjustId", &T::AdjustId)("AppMetricaId", &T::AppMetricaId)("StorePageUrl", &T::StorePageUrl);
 }
 
 void AnalyticsEditor::Reflect(engine::FieldList<AnalyticsEditor>& f) {

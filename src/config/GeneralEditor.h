@@ -15,6 +15,8 @@ public:
     std::string AppStoreId;
     std::string AdjustId;
     std::string AppMetricaId;
+    /// The game's store page (http or https), opened by a five-star rating; nothing opens while it is empty.
+    std::string StorePageUrl;
 
     static void Reflect(engine::FieldList<GeneralEditor>& f);
 };

@@ -40,6 +40,7 @@ const std::vector<int>& GameManagerBase::IdsToExcludeFromGameReset() {
 }
 
 void GameManagerBase::OnAwakeEvent() {
+    IGameStateSource::Register(this, this);
     m_OriginalRes = {engine::Screen::Width(), engine::Screen::Height()};
     SetDefaultFPS();
     GameConfig::Instance()->Debug.SpawnDeveloperOverlays();

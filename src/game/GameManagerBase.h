@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "analytics/IGameStateSource.h"
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"
 #include "core/Vector2Int.h"
@@ -12,7 +13,7 @@
 
 class GameManager;
 
-class GameManagerBase : public Singleton<GameManager> {
+class GameManagerBase : public Singleton<GameManager>, public IGameStateSource {
 public:
     using GameEvent = engine::Event<>;
     using LevelEvent = engine::Event<>;
@@ -32,6 +33,8 @@ public:
     static inline OnScreenChangedEvent OnScreenChanged;
 
     eGameState GameState = eGameState::Idle;
+    /// The state as the analytics folder reads it.
+    eGameState CurrentGameState() const override { return GameState; }
     /// Continues used in the current level attempt.
     int CurrContinueAmount = 0;
 

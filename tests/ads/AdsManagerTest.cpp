@@ -6,6 +6,7 @@
 
 #include "FakeMediationNetwork.h"
 #include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
 #include "core/GameTestSupport.h"
 #include "remote/RemoteSettingsManager.h"
 #include "storage/StorageManager.h"
@@ -195,6 +196,33 @@ TEST_F(AdsTest, TheMinimumLevelSeesTheLevelJustWon) {
         Win(ads); // level 5 won, the stored level is 6 at the load
         EXPECT_EQ(Shown(), c.shown) << "min level " << c.minLevel;
         EXPECT_EQ(Store().CurrentLevel(), 6);
+        NewRun();
+        SetUp();
+    }
+}
+
+// The minimum level is compared with the level number analytics reports: with stored levels counted from 0 a
+// stored 4 is level 5, so a win there passes a minimum of 5 only when analytics adds the 1.
+TEST_F(AdsTest, TheMinimumLevelIsTheAnalyticsLevelNumber) {
+    struct Case {
+        bool withAnalytics, zeroBased;
+        size_t shown;
+    };
+    for (auto c : {Case{true, true, 1}, {true, false, 0}, {false, false, 0}}) {
+        Remote().IsInterstitialEnabled.SetValue(true);
+        Remote().InterstitialLevelCompleteCounter.SetValue(1);
+        Remote().InterstitialMinLevel.SetValue(5);
+        m_Network->InterstitialsShown.clear();
+        if (c.withAnalytics) {
+            engine::GameObject* go = Scene().CreateInactiveGameObject("AnalyticsManager");
+            go->GetTransform()->SetParent(m_Managers->GetTransform(), false);
+            go->AddComponent<AnalyticsManager>()->IsCurrentLevelZeroBased = c.zeroBased;
+            go->SetActive(true);
+        }
+        AdsManager& ads = Ads();
+        Store().SetCurrentLevel(4);
+        Win(ads);
+        EXPECT_EQ(Shown(), c.shown) << "analytics " << c.withAnalytics << ", zero-based " << c.zeroBased;
         NewRun();
         SetUp();
     }

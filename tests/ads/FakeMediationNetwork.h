@@ -15,6 +15,10 @@ public:
     MainThreadDispatcherBehaviour* Dispatcher = nullptr;
     bool RewardVideoAvailable = true;
     bool InterstitialAvailable = true;
+    /// The network fails to show the next banners or interstitials with this error.
+    bool FailBanner = false;
+    bool FailInterstitial = false;
+    IAdNetworkError ShowError{-2, "no fill"};
     int InitCalls = 0;
     int InterstitialLoads = 0;
     std::vector<std::string> InterstitialsShown;
@@ -33,8 +37,17 @@ public:
     }
     bool IsInterstitialAvailable() override { return InterstitialAvailable; }
     bool IsRewardVideoAvailable() override { return RewardVideoAvailable; }
-    void ShowBanner(BannerEvents& i_Events) override { i_Events.OnShown(); }
+    void ShowBanner(BannerEvents& i_Events) override {
+        if (FailBanner)
+            i_Events.OnFailed(ShowError);
+        else
+            i_Events.OnShown();
+    }
     void ShowInterstitial(InterstitialEvents& i_Events, bool) override {
+        if (FailInterstitial) {
+            i_Events.OnShownFailed(ShowError);
+            return;
+        }
         InterstitialsShown.push_back(i_Events.PlacementId);
         i_Events.OnOpened();
         i_Events.OnShownSuccess();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,9 +16,17 @@
 namespace {
 
 /// Plays `i_Levels` levels from a fresh data folder and returns the autopilot's JSON report.
+nlohmann::json AutoplayInto(const gametest::TempFolder& data, int i_Levels, uint32_t i_Seed, int i_StartLevel = 0);
+
 nlohmann::json Autoplay(int i_Levels, uint32_t i_Seed) {
     gametest::TempFolder data;
+    return AutoplayInto(data, i_Levels, i_Seed);
+}
+
+/// As Autoplay, in the given data folder, which keeps what the run wrote.
+nlohmann::json AutoplayInto(const gametest::TempFolder& data, int i_Levels, uint32_t i_Seed, int i_StartLevel) {
     AppOptions options;
+    options.StartLevel = i_StartLevel;
     options.Headless = true;
     options.Autoplay = true;
     options.Levels = i_Levels;
@@ -66,3 +75,36 @@ TEST(AutopilotTest, ASeedReplaysTheSameLevelsExactly) {
 }
 
 } // namespace
+
+// The shipped scene's analytics in real play: one level start and one level finish per attempt of the report, each
+// with that attempt's level and result, and the rate-us popup of level 6 answered (the autopilot taps "later").
+// The run starts at level 5 and lasts until level 6 has been won (or a generous number of attempts).
+TEST(AutopilotTest, AnalyticsRecordEveryAttemptOfARun) {
+    gametest::TempFolder data;
+    const nlohmann::json report = AutoplayInto(data, 12, 1, 5);
+    ASSERT_FALSE(report.is_discarded());
+    std::vector<std::string> expected, written, rateUs;
+    bool wonSix = false;
+    for (const nlohmann::json& level : report["levels"]) {
+        const int number = level["level"];
+        wonSix = wonSix || (number == 6 && level["result"] == "won");
+        expected.push_back("level_start " + std::to_string(number));
+        expected.push_back("level_finish " + std::to_string(number) + (level["result"] == "won" ? " win" : " lose"));
+    }
+    std::ifstream in(data.Path() / "analytics" / "AppMetrica.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        const std::string name = event["event"];
+        const nlohmann::json& params = event["params"];
+        if (name == "level_start") written.push_back(name + " " + params["level"].dump());
+        if (name == "level_finish")
+            written.push_back(name + " " + params["level"].dump() + " " + params["result"].get<std::string>());
+        if (name == "rate_us")
+            rateUs.push_back(params["level"].dump() + " " + params["rate_result"].get<std::string>());
+    }
+    EXPECT_EQ(written, expected);
+    // Offered on completing level 6 and answered once the stored level has moved on: every named event carries
+    // the level at the moment it is sent, here 7.
+    ASSERT_TRUE(wonSix) << "the autopilot should win level 6 within the run";
+    EXPECT_EQ(rateUs, std::vector<std::string>{"7 Later"});
+}

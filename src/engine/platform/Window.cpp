@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/ApplicationPause.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
@@ -260,6 +262,11 @@ void Window::OnPlatformEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_QuitRequested = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 UpdateSize();
+            // Minimised or out of focus is the application's pause; restored or focused again resumes it.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                m_Scene.Module<ApplicationPause>().SetPaused(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                m_Scene.Module<ApplicationPause>().SetPaused(false);
             break;
         case SDL_MOUSEMOTION:
             if (touch && e.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -1,9 +1,11 @@
 // The window turns SDL's events into input in pixels from the bottom left and reports its size to the screen.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "OffscreenWindow.h"
 #include "engine/core/Core.h"
+#include "engine/platform/ApplicationPause.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 
@@ -50,4 +52,27 @@ TEST(Window, ScreenFallsBackToItsSetSizeWithoutAWindow) {
     EXPECT_EQ(Screen::Height(), 1920);
     EXPECT_EQ(Screen::Dpi(), 0.0f);
     Screen::SetSize(1280, 720);
+}
+
+// Minimising or losing the focus pauses the application once, restoring or regaining the focus resumes it.
+TEST(Window, MinimisedOrOutOfFocusIsTheApplicationsPause) {
+    Scene scene;
+    ASSERT_NE(test::OpenOffscreen(scene, 160, 120), nullptr);
+    scene.Step(1.0f / 60.0f); // whatever the driver reports on opening
+    std::vector<bool> pauses;
+    scene.Module<ApplicationPause>().OnApplicationPause.Subscribe(&pauses, [&](bool p) { pauses.push_back(p); });
+    auto send = [&](std::initializer_list<SDL_WindowEventID> i_Events) {
+        for (SDL_WindowEventID id : i_Events) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = Uint8(id);
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+        scene.Step(1.0f / 60.0f);
+    };
+    send({SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED});
+    EXPECT_TRUE(scene.Module<ApplicationPause>().IsPaused());
+    send({SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED});
+    send({SDL_WINDOWEVENT_FOCUS_LOST});
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true}));
 }
