@@ -1,6 +1,7 @@
 // What the command line asks of a run.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/UiActions.h"
@@ -27,4 +28,6 @@ struct AppOptions {
     bool Dev = false;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
+    /// Called after each frame is stepped, with the frame's index from 0 (tests watch a run through it).
+    std::function<void(engine::Scene&, int)> AfterFrame;
 };

@@ -133,6 +133,7 @@ int RunGame(const AppOptions& i_Options) {
         }
         scene.Step(dt);
         if (dev) dev->AfterFrame();
+        if (i_Options.AfterFrame) i_Options.AfterFrame(scene, frame);
         if (window && window->QuitRequested()) break;
     }
 
