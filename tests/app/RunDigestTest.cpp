@@ -1,7 +1,7 @@
-// A short seeded headless run by the autopilot, condensed into one number: every tenth frame the pose of every car,
-// the coins, the game state, the level number and the game clock, hashed. Whatever changes the order in which a
-// frame runs (execution orders, the order components update in, the order of the frame's phases, the physics step,
-// the random draws) moves some car or some coin and changes the number.
+// A short seeded headless run by the autopilot, condensed into one number: every tenth frame the pose of every car
+// and of every other body, the camera's pose, the coins, the game state, the level number and the game clock, hashed.
+// Whatever changes the order in which a frame runs (execution orders, the order components update in, the order of the
+// frame's phases, the physics step, the random draws) moves some car or some coin and changes the number.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/GameManager.h"
 #include "storage/StorageManager.h"
 #include "vehicles/CharacterBase.h"
@@ -24,7 +25,7 @@
 namespace {
 
 /// The pinned digest of the run below (the release and the debug build give the same one).
-constexpr uint64_t kPinnedDigest = 0x1B9CA3983311E8B7ULL;
+constexpr uint64_t kPinnedDigest = 0xFA9F55F28BE8AB82ULL;
 constexpr int kLevels = 2;
 constexpr uint32_t kSeed = 7;
 constexpr int kSampleEvery = 10;
@@ -41,6 +42,13 @@ public:
     }
     /// Rounded to 1e-4, so the digest follows the game and not the last bits of the arithmetic.
     void AddRounded(double i_Value) { Add(std::llround(i_Value * 1e4)); }
+    void AddPose(const engine::Transform& i_Pose) {
+        const engine::Vector3 p = i_Pose.Position();
+        engine::Quaternion q = i_Pose.Rotation();
+        // q and -q are the same rotation.
+        if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+        for (const float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) AddRounded(v);
+    }
     uint64_t Value() const { return m_Hash; }
 
 private:
@@ -54,9 +62,13 @@ struct RunDigest {
     std::string LastSample;
 };
 
+struct Scratch {
+    std::vector<CharacterBase*> Cars;
+    std::vector<engine::Rigidbody*> Bodies;
+};
+
 /// Hashes one frame's state. Reads the managers without creating any, so watching never changes the run.
-void Sample(engine::Scene& i_Scene, int i_Frame, Fnv1a64& io_Hash, std::vector<CharacterBase*>& io_Cars,
-            std::string& o_Words) {
+void Sample(engine::Scene& i_Scene, int i_Frame, Fnv1a64& io_Hash, Scratch& io_Scratch, std::string& o_Words) {
     const StorageManager* storage = StorageManager::Existing();
     const GameManager* game = GameManager::Existing();
     const int level = storage ? storage->CurrentLevel() : -1;
@@ -67,21 +79,26 @@ void Sample(engine::Scene& i_Scene, int i_Frame, Fnv1a64& io_Hash, std::vector<C
     io_Hash.Add(coins);
     io_Hash.Add(state);
     io_Hash.AddRounded(i_Scene.Clock().Time);
-    io_Cars.clear();
-    i_Scene.FindObjectsOfType<CharacterBase>(io_Cars);
-    io_Hash.Add(int64_t(io_Cars.size()));
-    for (const CharacterBase* car : io_Cars) {
-        const engine::Transform* pose = car->Body() ? car->Body()->GetTransform() : car->GetTransform();
-        const engine::Vector3 p = pose->Position();
-        engine::Quaternion q = pose->Rotation();
-        // q and -q are the same rotation.
-        if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
-        for (const float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) io_Hash.AddRounded(v);
+    io_Hash.Add(int64_t(i_Scene.RoutineCount()));
+    std::vector<CharacterBase*>& cars = io_Scratch.Cars;
+    cars.clear();
+    i_Scene.FindObjectsOfType<CharacterBase>(cars);
+    io_Hash.Add(int64_t(cars.size()));
+    for (const CharacterBase* car : cars) {
+        io_Hash.AddPose(car->Body() ? *car->Body()->GetTransform() : *car->GetTransform());
         io_Hash.Add(car->IsDead() ? 1 : 0);
     }
+    // Parts, balls, debris and pieces: every active body, in hierarchy order.
+    std::vector<engine::Rigidbody*>& bodies = io_Scratch.Bodies;
+    bodies.clear();
+    i_Scene.FindObjectsOfType<engine::Rigidbody>(bodies);
+    io_Hash.Add(int64_t(bodies.size()));
+    for (const engine::Rigidbody* body : bodies) io_Hash.AddPose(*body->GetTransform());
+    if (const engine::Camera* camera = engine::Camera::Main()) io_Hash.AddPose(*camera->GetTransform());
     char words[160];
-    std::snprintf(words, sizeof words, "frame %d: level %d, game state %d, %d coins, %zu cars, game time %.4f s",
-                  i_Frame, level, state, coins, io_Cars.size(), i_Scene.Clock().Time);
+    std::snprintf(words, sizeof words,
+                  "frame %d: level %d, game state %d, %d coins, %zu cars, %zu bodies, game time %.4f s", i_Frame, level,
+                  state, coins, cars.size(), bodies.size(), i_Scene.Clock().Time);
     o_Words = words;
 }
 
@@ -99,10 +116,10 @@ RunDigest DigestOfRun() {
     options.Assets = assets ? assets : GEARSAW_SOURCE_ASSETS;
     Fnv1a64 hash;
     RunDigest run;
-    std::vector<CharacterBase*> cars;
+    Scratch scratch;
     options.AfterFrame = [&](engine::Scene& i_Scene, int i_Frame) {
         run.Frames = i_Frame + 1;
-        if (i_Frame % kSampleEvery == 0) Sample(i_Scene, i_Frame, hash, cars, run.LastSample);
+        if (i_Frame % kSampleEvery == 0) Sample(i_Scene, i_Frame, hash, scratch, run.LastSample);
     };
     EXPECT_EQ(RunGame(options), 0) << "the autopilot plays its levels";
     run.Value = hash.Value();
