@@ -1,5 +1,5 @@
-// The analytics manager as the level flow and the remote settings reach it. Its events, parameters and services
-// come with the analytics work; until then the level hooks do nothing.
+// The analytics manager as the level flow and the remote settings reach it: it announces the remote-configuration
+// service as ready once per run; its level hooks record nothing.
 #pragma once
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"

@@ -1,4 +1,4 @@
-// The interaction manager (the rate-us popup) held by the service registry; its rules come with the rate-us work.
+// The interaction manager (the rate-us popup) held by the service registry: a manager with no behaviour of its own.
 #pragma once
 #include "core/Singleton.h"
 
