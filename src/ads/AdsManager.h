@@ -1,4 +1,4 @@
-// The game's ads manager: the placement rules as they stand.
+// The game's ads manager; it adds nothing to the reusable placement rules.
 #pragma once
 #include "ads/AdsManagerBase.h"
 #include "core/ReflectFwd.h"

@@ -1,4 +1,5 @@
-// The haptics section of the game configuration; it has no fields yet.
+// The haptics section of the game configuration: an empty record; the fight's haptic kinds are in the gameplay
+// section.
 #pragma once
 #include "core/ReflectFwd.h"
 

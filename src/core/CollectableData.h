@@ -1,5 +1,5 @@
-// Configuration record of one currency, kept in the HUD section of the game configuration. Its pictures and the
-// value it shows come with the currency work; until then sprite and material are asset names.
+// Configuration record of one currency, kept in the HUD section of the game configuration: its starting amount, and
+// its sprite and particle material by asset name.
 #pragma once
 #include <string>
 

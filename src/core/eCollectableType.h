@@ -1,4 +1,4 @@
-// The currencies of the game; coins are the only one. The currency rules come with the currency work.
+// The currencies of the game; coins are the only one.
 #pragma once
 
 namespace QuorvelSDKSlim::Collectable {

@@ -1,4 +1,5 @@
-// The service registry: direct references to the core services, so gameplay code reaches each in one step.
+// The service registry: references to the core services for the scene's authoring and the developer tools, and the
+// haptics master switch. Gameplay reaches each service through the service's own accessor.
 #pragma once
 #include "core/Singleton.h"
 

@@ -77,7 +77,7 @@ void Screen_LevelCompletedReward::OnEnable() {
 
 void Screen_LevelCompletedReward::OnScreenOpenEnd() {
     MenuScreenBase::OnScreenOpenEnd();
-    // The shop's level-reward skins are not in the game yet: there is no skin to fill, so the cash layout shows.
+    // The game has no level-reward skins: there is no skin to fill, so the cash layout shows.
     showCash();
 }
 
@@ -137,7 +137,7 @@ void Screen_LevelCompletedReward::getSkinSuccessCallback() {
     if (auto* reward = m_RewardCoinSender.Get()) reward->Send([this] { onClaimFinished(); });
     ResetButtonsState();
     PlayConfetti();
-    // Unlocking the skin itself is the shop's; the catalogue of level-reward skins comes with it.
+    // Pays the reward only: the game has no level-reward skin to unlock.
 }
 
 void Screen_LevelCompletedReward::loseSkinPressed() { Close(); }

@@ -33,7 +33,8 @@ public:
     void OnEnable() override;
     void OnScreenOpenEnd() override;
 
-    /// Fills towards a skin of required level `i_R` after one of level `i_P` (the shop's items hand these in).
+    /// Fills towards a skin of required level `i_R` after one of level `i_P`, as far as the current level has come
+    /// between the two.
     void StartFill(int i_R, int i_P);
     void showFillProgress();
     void showCash();

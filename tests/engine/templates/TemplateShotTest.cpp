@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/ScratchFolder.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -25,7 +26,8 @@ TEST(EngineTemplateShot, SceneFileDrawsWhatItDescribes) {
     test::Frame frame;
     ASSERT_TRUE(frame.Read(*window));
     const char* path = std::getenv("GEARSAW_TEMPLATE_PNG");
-    EXPECT_TRUE(window->SaveScreenshot(path ? path : ::testing::TempDir() + "engine_template_shot.png"));
+    const test::ScratchFolder folder;
+    EXPECT_TRUE(window->SaveScreenshot(path ? path : folder.File("engine_template_shot.png")));
 
     Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);

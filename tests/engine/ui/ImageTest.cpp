@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include "UiFixture.h"
+#include "engine/ScratchFolder.h"
 #include "engine/render/Material.h"
 #include "engine/ui/detail/CanvasRenderer.h"
 
@@ -144,7 +145,8 @@ TEST(CanvasFrame, GroupsMultiplyAlphaAndGraphicsKeepHierarchyOrder) {
 }
 
 TEST(SpriteFiles, PngsLoadWithTheBottomRowFirst) {
-    const std::string path = ::testing::TempDir() + "sprite_test.png";
+    const test::ScratchFolder folder;
+    const std::string path = folder.File("sprite_test.png");
     // Two by two: red top left, the rest white (files store the top row first).
     const uint8_t px[16] = {255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 4, px, 8));
@@ -156,5 +158,5 @@ TEST(SpriteFiles, PngsLoadWithTheBottomRowFirst) {
     EXPECT_EQ(p[8], 255); // row 1 (the top), column 0: red
     EXPECT_EQ(p[9], 0);
     EXPECT_EQ(p[1], 255); // row 0 (the bottom): white
-    EXPECT_EQ(Sprite::LoadPng(::testing::TempDir() + "missing.png"), nullptr);
+    EXPECT_EQ(Sprite::LoadPng(folder.File("missing.png")), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioClip.h"
 #include "engine/platform/Synth.h"
@@ -56,8 +57,9 @@ std::vector<uint8_t> Wav(int i_Format, int i_Channels, int i_Rate, int i_Bits, c
     return wav;
 }
 
-std::string WriteFile(const std::string& i_Name, const std::vector<uint8_t>& i_Bytes) {
-    const std::string path = testing::TempDir() + i_Name;
+std::string WriteFile(const test::ScratchFolder& i_Folder, const std::string& i_Name,
+                      const std::vector<uint8_t>& i_Bytes) {
+    const std::string path = i_Folder.File(i_Name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(i_Bytes.data()), long(i_Bytes.size()));
     return path;
 }
@@ -77,8 +79,9 @@ TEST(AudioClip, LoadsWavFilesAsFloatSamples) {
         {"8-bit mono", Wav(1, 1, 8000, 8, {128, 192, 64}), 1, 8000, {0.0f, 0.5f, -0.5f}},
         {"float mono, a NaN silenced", Wav(3, 1, 48000, 32, {0.25, nan, -0.75}), 1, 48000, {0.25f, 0.0f, -0.75f}},
     };
+    const test::ScratchFolder folder;
     for (const Case& c : cases) {
-        const std::string path = WriteFile(std::string("clip-") + std::to_string(&c - cases) + ".wav", c.Bytes);
+        const std::string path = WriteFile(folder, std::string("clip-") + std::to_string(&c - cases) + ".wav", c.Bytes);
         for (auto clip : {AudioClip::LoadWav(path), AudioClip::FromWavBytes(c.Bytes.data(), c.Bytes.size(), c.Name)}) {
             ASSERT_TRUE(clip) << c.Name;
             EXPECT_EQ(clip->Channels(), c.Channels) << c.Name;
@@ -110,7 +113,8 @@ TEST(AudioClip, RefusesFilesThatAreNotWavWithAWarning) {
 
 TEST(AudioClip, SavedWavLoadsBackAtSixteenBits) {
     const auto clip = AudioClip::FromSamples("saved", 2, 44100, {0.5f, -0.5f, 1.5f, -0.25f});
-    const std::string path = testing::TempDir() + "saved.wav";
+    const test::ScratchFolder folder;
+    const std::string path = folder.File("saved.wav");
     ASSERT_TRUE(clip->SaveWav(path));
     const auto back = AudioClip::LoadWav(path);
     ASSERT_TRUE(back);

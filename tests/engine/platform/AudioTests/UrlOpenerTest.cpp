@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "engine/ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/UrlOpener.h"
@@ -79,7 +80,8 @@ TEST_F(UrlOpenerTest, PassesAWebAddressAsTheOpenersOneArgument) {
 
 TEST_F(UrlOpenerTest, DefaultLauncherStartsProgramsWithoutAShell) {
     EXPECT_TRUE(opener.Spawn({"true"}));
-    const std::string marker = testing::TempDir() + "shell-ran";
+    const test::ScratchFolder folder;
+    const std::string marker = folder.File("shell-ran");
     const int warnings = Log::WarningCount();
     EXPECT_FALSE(opener.Spawn({"true; touch " + marker})) << "the whole text is a program name, not a command line";
     EXPECT_FALSE(opener.Spawn({"/no/such/program"}));
