@@ -234,9 +234,10 @@ std::unique_ptr<ShopConfig> ShopConfig::FromText(std::string_view i_Text, const 
 }
 
 std::unique_ptr<ShopConfig> ShopConfig::LoadAsset() {
-    const engine::TemplateRef& name = GameConfig::Instance()->Shop;
-    if (!name.IsSet()) throw engine::AssetError(GameConfig::kAssetName, "/Shop", "the shop asset is not named");
-    return FromText(engine::Assets::LoadJson(name.Name).dump(), name.Name);
+    // A configuration that names no shop asset uses the shipped catalogue's file.
+    const engine::TemplateRef& named = GameConfig::Instance()->Shop;
+    const std::string name = named.IsSet() ? named.Name : "config/Shop.json";
+    return FromText(engine::Assets::LoadJson(name).dump(), name);
 }
 
 } // namespace QuorvelSDKSlim::Shop
