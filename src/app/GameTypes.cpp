@@ -9,6 +9,7 @@
 #include "app/RegisterHudTypes.h"
 #include "app/RegisterInputTypes.h"
 #include "app/RegisterRemoteTypes.h"
+#include "app/RegisterShopTypes.h"
 #include "app/RegisterStorageTypes.h"
 #include "app/RegisterUiTypes.h"
 #include "app/RegisterVehiclesTypes.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes() {
     RegisterHudTypes();
     RegisterCollectablesTypes();
     RegisterAdsTypes();
+    RegisterShopTypes();
     ConnectPresentation();
 }
 

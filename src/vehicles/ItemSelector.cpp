@@ -1,5 +1,6 @@
 #include "vehicles/ItemSelector.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "vehicles/CarPartPicker.h"
 #include "vehicles/SkinPicker.h"
@@ -29,6 +30,21 @@ void ItemSelector::GetActiveParts() {
     if (CarPartPicker* front = m_FrontParts.Get()) m_ActiveFrontPart = front->GetActivePartIndex();
     if (CarPartPicker* back = m_BackParts.Get()) m_ActiveBackPart = back->GetActivePartIndex();
     if (WeaponPicker* weapons = m_Weapons.Get()) m_ActiveWeapon = weapons->GetActiveWeaponIndex();
+}
+
+void ItemSelector::FollowShownParts() {
+    if (SkinPicker* skins = m_PlayerSkins.Get())
+        for (int i = 0; i <= skins->SkinCount(); ++i)
+            if (engine::GameObject* skin = skins->GetSkinWithIndex(i); skin && skin->ActiveSelf()) {
+                skins->SetActiveSkin(i);
+                break;
+            }
+    CarPartPicker* front = m_FrontParts.Get();
+    if (front) front->GetActivePartHealth();
+    if (CarPartPicker* back = m_BackParts.Get()) back->GetActivePartHealth();
+    if (WeaponPicker* weapons = m_Weapons.Get(); weapons && front)
+        weapons->SetActiveWeapon(front->GetActivePartIndex());
+    GetActiveParts();
 }
 
 void ItemSelector::ResetCarPartPositions() {

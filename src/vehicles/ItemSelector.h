@@ -15,6 +15,9 @@ public:
     void SetRandomParts();
     /// Records the active indexes from the pickers.
     void GetActiveParts();
+    /// Takes the skin, front and back whose objects are active as the active ones (the shop switches the objects)
+    /// and shows the weapon that belongs to the front part; then records the indexes.
+    void FollowShownParts();
     void ResetCarPartPositions();
     float GetFrontPartHealth();
     float GetBackPartHealth();

@@ -1,0 +1,117 @@
+// The shipped catalogue against the shipped cars: every item has its model, the level rewards always have a next
+// item, and the player's car (only the player's) shows the stored skin, front and back with the matching saw.
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "core/GameTestSupport.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/KeyValueStore.h"
+#include "shop/ShopManager.h"
+#include "shop/SkinSelector.h"
+#include "storage/StorageManager.h"
+#include "vehicles/ItemSelector.h"
+#include "vehicles/Skin.h"
+#include "vehicles/WeaponPicker.h"
+
+using namespace QuorvelSDKSlim;
+using namespace QuorvelSDKSlim::Shop;
+
+namespace {
+
+class PlayerCarLookTest : public gametest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
+        GameConfig::SetInstance(GameConfig::LoadAsset());
+        ShopConfig::SetInstance(nullptr);
+    }
+    void TearDown() override {
+        ShopConfig::SetInstance(nullptr);
+        GameTest::TearDown();
+    }
+    static SkinSelector* Selector(engine::GameObject* i_Car, eItemType i_Type) {
+        std::vector<SkinSelector*> selectors;
+        i_Car->GetComponent<ItemSelector>()->GetComponentsInChildren(selectors, true);
+        for (SkinSelector* s : selectors)
+            if (s->Type() == i_Type) return s;
+        return nullptr;
+    }
+    static std::string Shown(engine::GameObject* i_Car, eItemType i_Type) {
+        SkinSelector* selector = Selector(i_Car, i_Type);
+        Skin* skin = selector ? selector->ShownSkin() : nullptr;
+        return skin ? skin->Name() : "none";
+    }
+    const ItemData& Item(eItemType i_Type, int i_Index) {
+        return ShopManager::Instance()->GetItems(i_Type)[size_t(i_Index)];
+    }
+};
+
+TEST_F(PlayerCarLookTest, TheShippedCatalogueHasItsModelsAndAlwaysANextLevelReward) {
+    ShopManager* shop = ShopManager::Instance();
+    const auto& skins = shop->GetItems(eItemType::Skin);
+    EXPECT_GE(skins.size(), 12u);
+    EXPECT_EQ(shop->GetUsedRarity(eItemType::Skin).size(), 3u);
+    EXPECT_GE(shop->GetItems(eItemType::Front).size(), 4u);
+    EXPECT_GE(shop->GetItems(eItemType::Rear).size(), 4u);
+    int videoItems = 0;
+    for (const auto& [type, data] : shop->ShopData().ShopData)
+        for (const ItemData& item : data.Items())
+            if (item.UnlockMethod == eItemUnlockMethod::WatchAD) {
+                ++videoItems;
+                EXPECT_GE(item.RequiredAdsToWatch, 2) << item.Name;
+            }
+    EXPECT_GE(videoItems, 3);
+    for (int level = 1; level < 30; ++level) {
+        EXPECT_NE(shop->GetItemToFill(level), nullptr) << "level " << level;
+        EXPECT_NE(shop->GetPreviousItemToFill(level + 1), nullptr) << "level " << level;
+    }
+
+    engine::GameObject* car = engine::Instantiate(engine::TemplateRef{"prefabs/PlayerCar.json"});
+    for (eItemType type : {eItemType::Skin, eItemType::Front, eItemType::Rear}) {
+        SkinSelector* selector = Selector(car, type);
+        ASSERT_NE(selector, nullptr) << ItemTypeName(type);
+        std::set<std::string> models;
+        for (auto& skin : selector->Skins()) models.insert(skin->Name());
+        for (const ItemData& item : shop->GetItems(type))
+            EXPECT_TRUE(models.count(item.Name)) << ItemTypeName(type) << " item " << item.Name << " has no model";
+    }
+}
+
+TEST_F(PlayerCarLookTest, ThePlayersCarShowsTheStoredChoicesAndChangesLiveButNotForPreviewsOrBots) {
+    ProgressStore::Get().SetInt("Skin", 7);
+    ProgressStore::Get().SetInt("Front", 2);
+    ProgressStore::Get().SetInt("Rear", 3);
+    engine::GameObject* car = engine::Instantiate(engine::TemplateRef{"prefabs/PlayerCar.json"});
+    engine::GameObject* bot = engine::Instantiate(engine::TemplateRef{"prefabs/BotCar.json"});
+    ItemSelector* parts = car->GetComponent<ItemSelector>();
+    EXPECT_EQ(Shown(car, eItemType::Skin), Item(eItemType::Skin, 7).Name);
+    EXPECT_EQ(Shown(car, eItemType::Front), Item(eItemType::Front, 2).Name);
+    EXPECT_EQ(Shown(car, eItemType::Rear), Item(eItemType::Rear, 3).Name);
+    EXPECT_EQ(parts->ActiveFrontPart(), 2);
+    EXPECT_EQ(parts->Weapons()->GetActiveWeaponIndex(), 2); // the saw of the front part
+    EXPECT_EQ(parts->ActiveSkin(), 7);
+
+    ItemSelector* botParts = bot->GetComponent<ItemSelector>();
+    const int botFront = botParts->ActiveFrontPart(), botSkin = botParts->ActiveSkin();
+
+    ShopManager* shop = ShopManager::Instance();
+    shop->SelectItem(Item(eItemType::Front, 1), false);
+    EXPECT_EQ(Shown(car, eItemType::Front), Item(eItemType::Front, 1).Name);
+    EXPECT_EQ(parts->Weapons()->GetActiveWeaponIndex(), 1);
+    shop->SelectItem(Item(eItemType::Front, 3), true); // a preview
+    EXPECT_EQ(Shown(car, eItemType::Front), Item(eItemType::Front, 1).Name);
+    shop->SelectItem(Item(eItemType::Skin, 2), false);
+    EXPECT_EQ(Shown(car, eItemType::Skin), Item(eItemType::Skin, 2).Name);
+    EXPECT_EQ(botParts->ActiveFrontPart(), botFront);
+    EXPECT_EQ(botParts->ActiveSkin(), botSkin);
+
+    // A car built later (the next level) shows the new choices.
+    engine::GameObject* next = engine::Instantiate(engine::TemplateRef{"prefabs/PlayerCar.json"});
+    EXPECT_EQ(Shown(next, eItemType::Front), Item(eItemType::Front, 1).Name);
+    EXPECT_EQ(Shown(next, eItemType::Skin), Item(eItemType::Skin, 2).Name);
+}
+
+} // namespace
