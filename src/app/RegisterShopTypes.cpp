@@ -30,9 +30,9 @@ void OpenShopButton::Reflect(engine::FieldList<OpenShopButton>& f) {
 void RegisterShopTypes() {
     RegisterConfigEnumNames();
     RegisterItemEnumNames();
-    engine::RegisterComponent<ShopManager>("ShopManager");
-    engine::RegisterComponent<SkinSelector>("SkinSelector");
-    engine::RegisterComponent<Screen_Shop>("Screen_Shop");
-    engine::RegisterComponent<ShopItem>("ShopItem");
-    engine::RegisterComponent<OpenShopButton>("OpenShopButton");
+    engine::RegisterComponent<ShopManager>();
+    engine::RegisterComponent<SkinSelector>();
+    engine::RegisterComponent<Screen_Shop>();
+    engine::RegisterComponent<ShopItem>();
+    engine::RegisterComponent<OpenShopButton>();
 }
