@@ -10,6 +10,7 @@
 #include "app/RegisterInputTypes.h"
 #include "app/RegisterRemoteTypes.h"
 #include "app/RegisterStorageTypes.h"
+#include "app/RegisterThemesTypes.h"
 #include "app/RegisterUiTypes.h"
 #include "app/RegisterVehiclesTypes.h"
 #include "camera/ImpactEffects.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterStorageTypes();
     RegisterRemoteTypes();
     RegisterUiTypes();
+    RegisterThemesTypes();
     RegisterVehiclesTypes();
     // The cars' part bodies may be cut and the levels carry cannons.
     RegisterDestructionTypes();
