@@ -28,6 +28,8 @@ struct AutopilotLevelResult {
     long ResidentKB = 0;
     /// Objects the pools hold (handed out or parked) when the level ended.
     int PooledObjects = 0;
+    /// Name of the colour theme the level was played in (empty when none was applied).
+    std::string Theme;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and

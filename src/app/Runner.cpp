@@ -21,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "storage/ProgressStore.h"
 #include "storage/StorageManagerBase.h"
+#include "themes/ColorSchemeScriptableObject.h"
 
 namespace {
 
@@ -60,6 +61,23 @@ struct CloseStoreAtEnd {
 };
 
 } // namespace
+
+// The theme of that name, applied by index so that the level loads keep it; false (with the names) when there is none.
+static bool ApplyNamedTheme(const std::string& i_Name) {
+    using QuorvelSDKSlim::ColorSchemes::ColorSchemeScriptableObject;
+    ColorSchemeScriptableObject* scheme = ColorSchemeScriptableObject::Instance();
+    std::string names;
+    for (size_t i = 0; i < scheme->Themes.size(); ++i) {
+        if (scheme->Themes[i].Name == i_Name) {
+            scheme->ApplyTheme(int(i));
+            return true;
+        }
+        names += (names.empty() ? "\"" : ", \"") + scheme->Themes[i].Name + "\"";
+    }
+    std::fprintf(stderr, "gearsaw: --theme: no theme \"%s\" in %s (themes: %s)\n", i_Name.c_str(),
+                 ColorSchemeScriptableObject::kAssetName, names.c_str());
+    return false;
+}
 
 int RunGame(const AppOptions& i_Options) {
     if (!i_Options.Assets.empty()) engine::Assets::SetRoot(i_Options.Assets);
@@ -102,6 +120,7 @@ int RunGame(const AppOptions& i_Options) {
         if (i_Options.StartLevel > 0)
             ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
         engine::LoadScene(scene, i_Options.Scene);
+        if (!i_Options.Theme.empty() && !ApplyNamedTheme(i_Options.Theme)) return 2;
     }
 
     std::unique_ptr<DevTools> dev;
