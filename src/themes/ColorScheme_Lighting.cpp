@@ -11,7 +11,11 @@
 namespace QuorvelSDKSlim::ColorSchemes {
 
 engine::Light* ColorScheme_Light::FindLight(const std::vector<engine::Light*>& i_SceneLights) {
-    if (engine::Light* cached = m_Light.Get(); cached && cached->GetGameObject()->Name() == Name) return cached;
+    // A level being replaced is switched off before it is destroyed at the frame's end, and its lights with it: a
+    // cached light that is no longer active belongs to the old level, so the new level's light is looked up.
+    if (engine::Light* cached = m_Light.Get();
+        cached && cached->GetGameObject()->ActiveInHierarchy() && cached->GetGameObject()->Name() == Name)
+        return cached;
     m_Light = nullptr;
     for (engine::Light* light : i_SceneLights)
         if (light && light->GetGameObject()->Name() == Name) {

@@ -28,7 +28,7 @@ public:
     bool UseShadows = false;
     int m_ID = 0;
 
-    /// The matched scene light: the cached one while it lives and keeps its name, else the first light of
+    /// The matched scene light: the cached one while it lives, is active and keeps its name, else the first light of
     /// `i_SceneLights` whose object is named Name (then cached); null when there is none.
     engine::Light* FindLight(const std::vector<engine::Light*>& i_SceneLights);
     /// Colour, intensity, shadows and world rotation onto the light.

@@ -158,7 +158,16 @@ void ColorScheme_MaterialPropertyEntry::Reflect(engine::FieldList<ColorScheme_Ma
 
 void ColorScheme_Material::Reflect(engine::FieldList<ColorScheme_Material>& f) {
     using T = ColorScheme_Material;
-    f.Field("Material", &T::Material).Field("Description", &T::Description).Field("Properties", &T::Properties);
+    // Only a material file is shared with the objects that name it; an inline material would recolour nothing.
+    f.Custom("Material",
+             [](T& o, const engine::Json& j, engine::ReadContext& c) {
+                 if (!j.is_string() && !j.is_null())
+                     c.Fail("expected the name of a material file (\"materials/....json\"), which the objects to "
+                            "recolour share");
+                 engine::ReadValue(j, o.Material, c);
+             })
+        .Field("Description", &T::Description)
+        .Field("Properties", &T::Properties);
 }
 
 void ColorScheme_MaterialGroup::Reflect(engine::FieldList<ColorScheme_MaterialGroup>& f) {

@@ -345,6 +345,8 @@ TEST_F(ColorSchemeTest, ABadSchemeFileNamesTheFileAndTheField) {
         {material + R"({"PropertyName": "_Color", "PropertyType": "Tilling"})" + end, "unknown value \"Tilling\""},
         {R"({"Themes": [{"Materials": {"MaterialGroups": [{"Materials": [{"Material": "materials/None.json"}]}]}}]})",
          "materials/None.json"},
+        {R"({"Themes": [{"Materials": {"MaterialGroups": [{"Materials": [{"Material": {"shader": "Lit"}}]}]}}]})",
+         "/Themes/0/Materials/MaterialGroups/0/Materials/0/Material: expected the name of a material file"},
     };
     for (const auto& [json, message] : cases) {
         try {
@@ -411,6 +413,11 @@ TEST_F(ColorSchemeTest, TheShippedSceneThemesEveryLevelAndMovesOnAfterEachWin) {
         Frames(3);
         expectShows(win, "after a win");
     }
+    game->GameOver(true);
+    Frames(2);
+    game->ResetGame();
+    Frames(3);
+    expectShows(2, "a retry after a win: the reloaded level's fresh lights get the theme again");
     ColorSchemeScriptableObject::SetInstance(nullptr);
     RenderAssets::ClearCache();
 }
