@@ -1,3 +1,4 @@
+// The colour-theme components for scene templates: the theme manager and the gradient colour animator.
 #include "app/RegisterThemesTypes.h"
 
 #include "app/AnimatorFields.h"
