@@ -103,8 +103,10 @@ TEST_F(LitScene, EachAmbientModeLightsTheFaceTheSunMisses) {
     RenderSettings& s = scene.Module<SceneRenderer>().Settings;
     s.AmbientSkyColor = s.AmbientEquatorColor = s.AmbientGroundColor = Color(0.3f, 0.3f, 0.3f);
     s.AmbientLight = Color(0.1f, 0.1f, 0.1f);
-    for (Case c : {Case{eAmbientMode::Skybox, 2.0f, 0.6f}, {eAmbientMode::Skybox, 0.5f, 0.15f},
-                   {eAmbientMode::Trilight, 2.0f, 0.3f}, {eAmbientMode::Flat, 2.0f, 0.1f},
+    for (Case c : {Case{eAmbientMode::Skybox, 2.0f, 0.6f},
+                   {eAmbientMode::Skybox, 0.5f, 0.15f},
+                   {eAmbientMode::Trilight, 2.0f, 0.3f},
+                   {eAmbientMode::Flat, 2.0f, 0.1f},
                    {eAmbientMode::Custom, 2.0f, 0.1f}}) {
         s.AmbientMode = c.mode;
         s.AmbientIntensity = c.intensity;
