@@ -8,6 +8,7 @@
 #include "config/GameSettings.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/Log.h"
+#include "themes/ColorSchemeScriptableObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         GameSettings::FromText(text, "config/GameSettings.json");
+    } catch (const engine::AssetError&) {
+    }
+    try {
+        QuorvelSDKSlim::ColorSchemes::ColorSchemeScriptableObject::FromText(text, "config/ColorScheme.json");
     } catch (const engine::AssetError&) {
     }
     return 0;

@@ -25,6 +25,9 @@ struct AppOptions {
     int StartLevel = 0;
     /// Developer shortcuts and the frame-rate counter in a release build (a debug build always has them).
     bool Dev = false;
+    /// Name of a colour theme to apply from the start (played or not) in place of the first playable one; empty for
+    /// the usual order.
+    std::string Theme;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
 };

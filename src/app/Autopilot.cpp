@@ -21,6 +21,8 @@
 #include "game/PoolManager.h"
 #include "input/InputManager.h"
 #include "storage/StorageManager.h"
+#include "themes/ColorSchemeManager.h"
+#include "themes/ColorSchemeScriptableObject.h"
 #include "vehicles/Bot.h"
 #include "vehicles/Level.h"
 #include "vehicles/PhysicsLayers.h"
@@ -136,6 +138,10 @@ void Autopilot::onLevelStarted() {
     m_PhaseTime = 0.0f;
     m_Current = {};
     m_Current.Level = StorageManager::Instance()->CurrentLevel();
+    // The theme is chosen when the level loads, so it is the one this level is played in.
+    if (auto* manager = QuorvelSDKSlim::ColorSchemes::ColorSchemeManager::Existing())
+        if (manager->m_ColorScheme && manager->m_ColorScheme->HasAppliedTheme())
+            if (const auto* theme = manager->m_ColorScheme->SelectedTheme()) m_Current.Theme = theme->Name;
     m_Spikes.clear();
     if (engine::Scene* scene = engine::Scene::Current()) {
         std::vector<Spike*> spikes;
@@ -329,10 +335,11 @@ engine::Vector3 Autopilot::chooseDirection(engine::Scene& i_Scene, const Player&
 }
 
 std::string Autopilot::Line(const AutopilotLevelResult& i_Result) {
-    char line[160];
-    std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d of %d enemies killed%s", i_Result.Level,
+    char line[240];
+    std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d of %d enemies killed%s%s%s", i_Result.Level,
                   i_Result.Won ? "won" : "lost", double(i_Result.Seconds), i_Result.EnemiesKilled, i_Result.Enemies,
-                  i_Result.TimedOut ? " (time limit)" : "");
+                  i_Result.TimedOut ? " (time limit)" : "", i_Result.Theme.empty() ? "" : ", theme ",
+                  i_Result.Theme.c_str());
     return line;
 }
 
@@ -350,7 +357,8 @@ std::string Autopilot::ReportJson(uint32_t i_Seed) const {
                           {"residentKB", r.ResidentKB},
                           {"pooledObjects", r.PooledObjects},
                           {"coinsEarned", r.CoinsEarned},
-                          {"coinsSpent", r.CoinsSpent}});
+                          {"coinsSpent", r.CoinsSpent},
+                          {"theme", r.Theme}});
     }
     nlohmann::json report{{"seed", i_Seed},
                           {"levelsPlayed", int(m_Results.size())},

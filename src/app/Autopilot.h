@@ -46,6 +46,8 @@ struct AutopilotLevelResult {
     /// Coins paid and spent from the level's start to the next level's start (the end screens pay after the end).
     int CoinsEarned = 0;
     int CoinsSpent = 0;
+    /// Name of the colour theme the level was played in (empty when none was applied).
+    std::string Theme;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and

@@ -11,6 +11,7 @@
 #include "app/RegisterRemoteTypes.h"
 #include "app/RegisterShopTypes.h"
 #include "app/RegisterStorageTypes.h"
+#include "app/RegisterThemesTypes.h"
 #include "app/RegisterUiTypes.h"
 #include "app/RegisterVehiclesTypes.h"
 #include "camera/ImpactEffects.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     RegisterStorageTypes();
     RegisterRemoteTypes();
     RegisterUiTypes();
+    RegisterThemesTypes();
     RegisterVehiclesTypes();
     // The cars' part bodies may be cut and the levels carry cannons.
     RegisterDestructionTypes();

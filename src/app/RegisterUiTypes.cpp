@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/AnimatorFields.h"
+
 #include "animators/AnchorMover.h"
 #include "animators/Mover.h"
 #include "animators/Rotator.h"
@@ -58,14 +60,6 @@ void ReadTargetGraphic(engine::Button& o, const engine::Json& j, engine::ReadCon
     engine::Graphic* graphic = target->GetComponent<engine::Graphic>();
     if (!graphic) c.Fail("object \"" + name + "\" has no Image or Text");
     o.TargetGraphic = graphic;
-}
-
-template <class T> void EnabledField(engine::FieldList<T>& f) {
-    f.Custom("Enabled", [](T& o, const engine::Json& j, engine::ReadContext& c) {
-        bool enabled = true;
-        engine::ReadValue(j, enabled, c);
-        o.SetEnabled(enabled);
-    });
 }
 
 void RegisterUiEnumNames() {
@@ -138,15 +132,6 @@ void ExtendedButtonModuleBehaviour::Reflect(engine::FieldList<ExtendedButtonModu
         .Field("m_ColorStates", &T::m_ColorStates)
         .Field("m_SpriteState", &T::m_SpriteState)
         .Field("m_CopyImageMaterialFromParent", &T::m_CopyImageMaterialFromParent);
-}
-
-template <class T> void AnimatorBase::ReflectAnimator(engine::FieldList<T>& f) {
-    using B = AnimatorBase;
-    Fields(f)("PlayOnEnable", &B::PlayOnEnable)("RandomStartTime", &B::RandomStartTime)("StartTime", &B::StartTime)(
-        "UseTweenListID", &B::UseTweenListID)("Id", &B::Id)("TweenListID", &B::TweenListID)("Duration", &B::Duration)(
-        "Ease", &B::Ease)("IsRelative", &B::IsRelative)("UpdateType", &B::UpdateType)(
-        "UpdateFrameIndependant", &B::UpdateFrameIndependant)("LoopCount", &B::LoopCount)("LoopType", &B::LoopType);
-    EnabledField(f);
 }
 
 void Mover::Reflect(engine::FieldList<Mover>& f) {

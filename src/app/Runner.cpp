@@ -22,6 +22,7 @@
 #include "engine/platform/Window.h"
 #include "storage/ProgressStore.h"
 #include "storage/StorageManagerBase.h"
+#include "themes/ColorSchemeScriptableObject.h"
 
 namespace {
 
@@ -44,6 +45,23 @@ struct CloseStoreAtEnd {
 
 /// Screenshots need a frame, so they run headless with an off-screen window.
 bool IsHeadless(const AppOptions& i_Options) { return i_Options.Headless || !i_Options.Screenshot.empty(); }
+
+// The theme of that name, applied by index so that the level loads keep it; false (with the names) when there is none.
+bool ApplyNamedTheme(const std::string& i_Name) {
+    using QuorvelSDKSlim::ColorSchemes::ColorSchemeScriptableObject;
+    ColorSchemeScriptableObject* scheme = ColorSchemeScriptableObject::Instance();
+    std::string names;
+    for (size_t i = 0; i < scheme->Themes.size(); ++i) {
+        if (scheme->Themes[i].Name == i_Name) {
+            scheme->ApplyTheme(int(i));
+            return true;
+        }
+        names += (names.empty() ? "\"" : ", \"") + scheme->Themes[i].Name + "\"";
+    }
+    std::fprintf(stderr, "gearsaw: --theme: no theme \"%s\" in %s (themes: %s)\n", i_Name.c_str(),
+                 ColorSchemeScriptableObject::kAssetName, names.c_str());
+    return false;
+}
 
 /// Sets the asset root and the data folder the run uses.
 void ChooseFolders(const AppOptions& i_Options, AutoplayDataDir& io_AutoplayData) {
@@ -77,16 +95,18 @@ engine::Window* OpenWindow(engine::Scene& i_Scene, const engine::WindowSettings&
     return window;
 }
 
-/// The engine demo, or the game's scene starting at the level asked for.
-void LoadContent(engine::Scene& i_Scene, const AppOptions& i_Options) {
+/// The engine demo, or the game's scene starting at the level (and theme) asked for; false when the theme asked
+/// for does not exist.
+bool LoadContent(engine::Scene& i_Scene, const AppOptions& i_Options) {
     if (i_Options.Demo) {
         engine::BuildDemoScene(i_Scene);
-        return;
+        return true;
     }
     RegisterGameTypes();
     if (i_Options.StartLevel > 0)
         ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
     engine::LoadScene(i_Scene, i_Options.Scene);
+    return i_Options.Theme.empty() || ApplyNamedTheme(i_Options.Theme);
 }
 
 std::unique_ptr<DevTools> MakeDevTools(engine::Scene& i_Scene, const AppOptions& i_Options) {
@@ -184,7 +204,7 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
         window = OpenWindow(scene, settings);
         if (!window) return 1;
     }
-    LoadContent(scene, i_Options);
+    if (!LoadContent(scene, i_Options)) return 2;
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
 

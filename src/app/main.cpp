@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", options.Dev,
                  "Developer shortcuts and a frame-rate counter: F1 win, F2 fail with revive, F3 fail, F4/F5 previous "
                  "and next level, F6 reset level, F7 reset game, F8 counter");
+    cli.add_option("--theme", options.Theme,
+                   "Start with the colour theme of this name (one of config/ColorScheme.json, played or not); winning "
+                   "moves on to the next playable theme as usual");
     cli.add_flag("--trace-coins", options.TraceCoins,
                  "With --autoplay, print \"coins N\" each time the coins change (for scripts watching a run)");
     CLI11_PARSE(cli, argc, argv);

@@ -15,6 +15,7 @@
 #include "engine/assets/detail/Json.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -693,6 +694,23 @@ void ReadValue(const Json& j, ColorKey& o, ReadContext& c) {
     }();
     fields.Read(o, j, c);
     if (o.Time < 0 || o.Time > 1) c.Fail("a colour key's Time is from 0 (birth) to 1 (death)");
+}
+
+void ReadValue(const Json& j, Gradient& o, ReadContext& c) {
+    static const FieldList<GradientKey> fields = [] {
+        FieldList<GradientKey> f;
+        f.Field("Time", &GradientKey::Time).Field("Value", &GradientKey::Value);
+        return f;
+    }();
+    if (!j.is_array())
+        c.Fail("expected a list of keys {\"Time\": 0..1, \"Value\": colour}, got " + std::string(j.type_name()));
+    o.Keys.assign(j.size(), GradientKey{});
+    for (size_t i = 0; i < j.size(); ++i) {
+        ReadContext::Scope s(c, i);
+        fields.Read(o.Keys[i], j[i], c);
+        if (o.Keys[i].Time < 0 || o.Keys[i].Time > 1) c.Fail("a gradient key's Time is from 0 to 1");
+        if (i > 0 && o.Keys[i].Time < o.Keys[i - 1].Time) c.Fail("gradient keys must be in rising Time order");
+    }
 }
 
 } // namespace engine

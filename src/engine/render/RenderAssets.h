@@ -18,6 +18,7 @@ class Mesh;
 class ReadContext;
 class Texture;
 struct ColorKey;
+class Gradient;
 struct ParticleBurst;
 struct ParticleRange;
 
@@ -57,5 +58,7 @@ void ReadMaterialProperty(const nlohmann::json& j, std::string_view i_Name, Mate
 void ReadValue(const nlohmann::json& j, ParticleRange& o, ReadContext& c);
 void ReadValue(const nlohmann::json& j, ParticleBurst& o, ReadContext& c);
 void ReadValue(const nlohmann::json& j, ColorKey& o, ReadContext& c);
+/// A list of keys [{"Time": 0, "Value": "#FF0000"}, {"Time": 1, "Value": "#0000FF"}] in rising Time order.
+void ReadValue(const nlohmann::json& j, Gradient& o, ReadContext& c);
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/detail/TypeRegistration.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ void RegisterEnumNames() {
                                   {"Nothing", eCameraClearFlags::Nothing}});
     EnumNames<eLightShadows>(
         {{"None", eLightShadows::None}, {"Hard", eLightShadows::Hard}, {"Soft", eLightShadows::Soft}});
+    EnumNames<eAmbientMode>({{"Skybox", eAmbientMode::Skybox},
+                             {"Trilight", eAmbientMode::Trilight},
+                             {"Flat", eAmbientMode::Flat},
+                             {"Custom", eAmbientMode::Custom}});
     EnumNames<eParticleShape>(
         {{"Cone", eParticleShape::Cone}, {"Sphere", eParticleShape::Sphere}, {"Point", eParticleShape::Point}});
     EnumNames<eSimulationSpace>({{"Local", eSimulationSpace::Local}, {"World", eSimulationSpace::World}});

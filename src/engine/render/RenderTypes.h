@@ -4,7 +4,8 @@
 
 namespace engine {
 
-/// Registers the render component types and their enumeration names (repeats do nothing new).
+/// Registers the render component types and their enumeration names, the ambient modes included ("Skybox",
+/// "Trilight", "Flat", "Custom"); repeats do nothing new.
 void RegisterRenderComponents();
 
 } // namespace engine

@@ -93,6 +93,29 @@ TEST_F(LitScene, FogCoversGeometryButNotTheSky) {
     EXPECT_TRUE(test::Near(frame.At(80, 119), Color(0, 0, 1)));
 }
 
+TEST_F(LitScene, EachAmbientModeLightsTheFaceTheSunMisses) {
+    // The front face sees no sun, so it shows the ambient of the mode times the red albedo.
+    struct Case {
+        eAmbientMode mode;
+        float intensity;
+        float red;
+    };
+    RenderSettings& s = scene.Module<SceneRenderer>().Settings;
+    s.AmbientSkyColor = s.AmbientEquatorColor = s.AmbientGroundColor = Color(0.3f, 0.3f, 0.3f);
+    s.AmbientLight = Color(0.1f, 0.1f, 0.1f);
+    for (Case c : {Case{eAmbientMode::Skybox, 2.0f, 0.6f},
+                   {eAmbientMode::Skybox, 0.5f, 0.15f},
+                   {eAmbientMode::Trilight, 2.0f, 0.3f},
+                   {eAmbientMode::Flat, 2.0f, 0.1f},
+                   {eAmbientMode::Custom, 2.0f, 0.1f}}) {
+        s.AmbientMode = c.mode;
+        s.AmbientIntensity = c.intensity;
+        Draw();
+        EXPECT_TRUE(test::Near(Probe({0, 1, -1}), Color(c.red, 0, 0)))
+            << "mode " << int(c.mode) << ", intensity " << c.intensity;
+    }
+}
+
 TEST_F(LitScene, SlantedSunCastsAShadowBesideTheBox) {
     // Travelling towards +x and down at 60 degrees: the box shades the plane on its +x side.
     sun->GetTransform()->SetEulerAngles({60, 90, 0});

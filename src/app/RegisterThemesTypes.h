@@ -1,0 +1,4 @@
+// Makes the colour-theme components available to scene templates.
+#pragma once
+
+void RegisterThemesTypes();
