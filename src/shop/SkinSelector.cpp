@@ -51,6 +51,12 @@ void SkinSelector::DisableAllItems() {
 
 void SkinSelector::ShowSkin(Shop::Skin* i_Skin) {
     if (!i_Skin) return;
+    // The model already shown stays as it is: switching a car's part off and on again rebuilds its bodies, which
+    // would change a fight for a choice that changes nothing.
+    if (ShownSkin() == i_Skin) {
+        OnSelected.Raise(i_Skin);
+        return;
+    }
     DisableAllItems();
     if (engine::GameObject* dummy = m_DummyModel.Get())
         dummy->SetActive(i_Skin != m_Skins.front().Get() && i_Skin != m_Skins.back().Get());
