@@ -1,5 +1,6 @@
 #include "app/RegisterCameraTypes.h"
 
+#include "camera/ArenaFraming.h"
 #include "camera/CameraImpulseListener.h"
 #include "camera/CameraManager.h"
 #include "camera/CameraShake.h"
@@ -16,6 +17,7 @@ void RegisterCameraTypes() {
         engine::RegisterComponent<CameraManager>();
         engine::RegisterComponent<CameraShake>();
         engine::RegisterComponent<FollowCamera>();
+        engine::RegisterComponent<ArenaFraming>();
         engine::RegisterComponent<CameraImpulseListener>();
         engine::RegisterComponent<ShakeTransform>();
         engine::RegisterComponent<FaceCamera>();

@@ -16,7 +16,17 @@ void FollowCamera::SnapToTarget() {
     if (m_Follow) GetTransform()->SetPosition(Goal());
 }
 
-engine::Vector3 FollowCamera::Goal() const { return m_Follow->Position() + FollowOffset; }
+void FollowCamera::SetXRange(float i_Min, float i_Max) {
+    m_XMin = i_Min;
+    m_XMax = i_Max < i_Min ? i_Min : i_Max;
+    m_HasXRange = true;
+}
+
+engine::Vector3 FollowCamera::Goal() const {
+    engine::Vector3 goal = m_Follow->Position() + FollowOffset;
+    if (m_HasXRange) goal.x = engine::Mathf::Clamp(goal.x, m_XMin, m_XMax);
+    return goal;
+}
 
 void FollowCamera::LateUpdate() {
     if (!m_Follow) return;

@@ -26,6 +26,9 @@ public:
     engine::Transform* Follow() const { return m_Follow.Get(); }
     /// Puts the rig on its target now, with no motion left over.
     void SnapToTarget();
+    /// Keeps the rig's x within [i_Min, i_Max] whatever the target does (the arena framing sets it).
+    void SetXRange(float i_Min, float i_Max);
+    void ClearXRange() { m_HasXRange = false; }
 
     void LateUpdate() override;
 
@@ -35,4 +38,6 @@ private:
     engine::Vector3 Goal() const;
     engine::Ref<engine::Transform> m_Follow;
     engine::Vector3 m_Velocity;
+    float m_XMin = 0.0f, m_XMax = 0.0f;
+    bool m_HasXRange = false;
 };

@@ -85,7 +85,7 @@ void BotParameter::Reflect(engine::FieldList<BotParameter>& f) {
 }
 
 void IndicatorParamter::Reflect(engine::FieldList<IndicatorParamter>& f) {
-    f.Field("BoarderSize", &IndicatorParamter::BoarderSize);
+    f.Field("BoarderSize", &IndicatorParamter::BoarderSize).Field("TopBoarderSize", &IndicatorParamter::TopBoarderSize);
 }
 
 void GeneralParameter::Reflect(engine::FieldList<GeneralParameter>& f) {
@@ -103,9 +103,11 @@ void GeneralParameter::Reflect(engine::FieldList<GeneralParameter>& f) {
         "OnPlayerKill", &T::OnPlayerKill)("NormalTimeScale", &T::NormalTimeScale)(
         "TargetTimeScale", &T::TargetTimeScale)("TimeScaleDuration", &T::TimeScaleDuration)(
         "ShouldLerp", &T::ShouldLerp)("TimeScaleLerpSpeed", &T::TimeScaleLerpSpeed)("PartPushForce", &T::PartPushForce)(
-        "PartPushTorque", &T::PartPushTorque)("CameraShakeIntensity", &T::CameraShakeIntensity)(
-        "TimeBeforeNextCannonShot", &T::TimeBeforeNextCannonShot)("MinMaxAngle", &T::MinMaxAngle)(
-        "CannonBaseRotationTime", &T::CannonBaseRotationTime)(
+        "PartPushTorque", &T::PartPushTorque)("PartHitShake", &T::PartHitShake)("PartHitShakeTime",
+                                                                                &T::PartHitShakeTime)(
+        "PartDamageTint", &T::PartDamageTint)("PartPopScale", &T::PartPopScale)("PartPopTime", &T::PartPopTime)(
+        "CameraShakeIntensity", &T::CameraShakeIntensity)("TimeBeforeNextCannonShot", &T::TimeBeforeNextCannonShot)(
+        "MinMaxAngle", &T::MinMaxAngle)("CannonBaseRotationTime", &T::CannonBaseRotationTime)(
         "CannonTurrentRotationTime", &T::CannonTurrentRotationTime)("UseCannonSpeed", &T::UseCannonSpeed)(
         "UseLowAngle", &T::UseLowAngle)("CannonBallSpeed", &T::CannonBallSpeed)("ExplosionRadius", &T::ExplosionRadius)(
         "ExplosionMask", &T::ExplosionMask)("RollerBallTimeBeforeShot",

@@ -34,6 +34,8 @@ class IndicatorParamter {
 public:
     /// Pixels kept between an off-screen indicator and the screen edge.
     float BoarderSize = 100.0f;
+    /// Canvas units kept clear at the top of the screen (the level's title), so arrows stop below it.
+    float TopBoarderSize = 0.0f;
 
     static void Reflect(engine::FieldList<IndicatorParamter>& f);
 };
@@ -74,6 +76,14 @@ public:
     float TimeScaleLerpSpeed = 1.0f;
     float PartPushForce = 10.0f;
     float PartPushTorque = 10.0f;
+    /// A part being cut shakes this far (metres) around its place, for this long (seconds) after each bite.
+    float PartHitShake = 0.0f;
+    float PartHitShakeTime = 0.0f;
+    /// The colour a part's paint turns towards as its health falls; alpha is how far it goes at no health.
+    engine::Color PartDamageTint = engine::Color::Clear();
+    /// A part breaking off swells by this fraction and settles back over PartPopTime seconds.
+    float PartPopScale = 0.0f;
+    float PartPopTime = 0.0f;
     float CameraShakeIntensity = 1.0f;
     float TimeBeforeNextCannonShot = 10.0f;
     /// Degrees (minimum, maximum) of the random launch angle.

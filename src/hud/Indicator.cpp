@@ -1,5 +1,6 @@
 #include "hud/Indicator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "config/GameConfig.h"
@@ -55,17 +56,21 @@ void Indicator::Updater() {
     engine::Camera* camera = GameCamera();
     if (!camera) return;
     m_TargetPosScreenPoint = camera->WorldToScreenPoint(target->Position());
-    const float border = GameConfig::Instance()->GamePlay.IndicatorParameters.BoarderSize;
+    const IndicatorParamter& parameters = GameConfig::Instance()->GamePlay.IndicatorParameters;
+    const float border = parameters.BoarderSize;
     const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
+    // The band under the level's title is kept clear, so arrows of enemies ahead stop below it instead of over it.
+    const float scale = m_Canvas ? m_Canvas->ScaleFactor() : 1.0f;
+    const float top = std::min(height * 0.5f, std::max(border, parameters.TopBoarderSize * scale));
     const engine::Vector3 p = m_TargetPosScreenPoint;
-    m_IsTargetOffScreen = p.x <= border || p.x >= width - border || p.y <= border || p.y >= height - border;
+    m_IsTargetOffScreen = p.x <= border || p.x >= width - border || p.y <= border || p.y >= height - top;
     if (!m_IsTargetOffScreen) {
         DisableIndicator();
         return;
     }
     EnableIndicator();
     m_ClampedPosition = {engine::Mathf::Clamp(p.x, border, width - border),
-                         engine::Mathf::Clamp(p.y, border, height - border), p.z};
+                         engine::Mathf::Clamp(p.y, border, height - top), p.z};
     // The arrow points from the middle of the screen towards the enemy's screen point, so it always shows the way
     // to turn, whatever the camera's tilt.
     m_Angle = std::atan2(p.y - height * 0.5f, p.x - width * 0.5f) * 57.29578f;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "game/GameManager.h"
+#include "storage/StorageManager.h"
 #include "widgets/ExtendedButton.h"
 
 void Screen_Welcome::SetRefs(engine::SetRefsContext& i_Context) {
@@ -12,12 +13,14 @@ void Screen_Welcome::SetRefs(engine::SetRefsContext& i_Context) {
     m_TapToStart = i_Context.Require<ExtendedButton>(root, "Tap To Start Button");
     m_SettingsButton = i_Context.Require(root, "SettingsButton");
     m_VibrationButton = i_Context.Require(root, "VibrationButton");
+    m_Hint = i_Context.Optional(root, "Hint");
 }
 
 void Screen_Welcome::OnEnable() {
     GameManagerBase::OnLevelStarted.Subscribe(this, &Screen_Welcome::OnLevelStarted);
     if (ExtendedButton* tap = m_TapToStart.Get()) tap->Setup([this] { OnTapToStart(); });
     SetSettingsButton();
+    SetHint();
 }
 
 void Screen_Welcome::OnDisable() { GameManagerBase::OnLevelStarted.Unsubscribe(this, &Screen_Welcome::OnLevelStarted); }
@@ -25,6 +28,12 @@ void Screen_Welcome::OnDisable() { GameManagerBase::OnLevelStarted.Unsubscribe(t
 void Screen_Welcome::Reset() {
     MenuScreenBase::Reset();
     SetSettingsButton();
+    SetHint();
+}
+
+void Screen_Welcome::SetHint() {
+    if (engine::GameObject* hint = m_Hint.Get())
+        hint->SetActive(!StorageManager::IsInstanceNull() && StorageManager::Instance()->CurrentLevel() == 1);
 }
 
 void Screen_Welcome::SetSettingsButton() {

@@ -1,5 +1,6 @@
-// The start screen over the loaded level: a full-screen tap that starts the level, and either the settings button
-// or the vibration button. It closes itself when the level has started, and every game reset shows it again.
+// The start screen over the loaded level: a full-screen tap that starts the level, either the settings button or
+// the vibration button, and on the first level the hint that sawing wins. It closes itself when the level has started,
+// and every game reset shows it again.
 #pragma once
 #include "core/ReflectFwd.h"
 #include "menus/MenuScreenBase.h"
@@ -12,7 +13,7 @@ class Screen_Welcome : public MenuScreenBase {
 public:
     Screen_Welcome() { m_HideOnReset = false; }
 
-    /// Binds "Tap To Start Button", "SettingsButton" and "VibrationButton".
+    /// Binds "Tap To Start Button", "SettingsButton" and "VibrationButton", and "Hint" when there is one.
     void SetRefs(engine::SetRefsContext& i_Context) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -21,6 +22,8 @@ public:
 
     /// Shows the settings button when the configuration uses the settings screen, else the vibration button.
     void SetSettingsButton();
+    /// Shows the hint on the first level only.
+    void SetHint();
     /// Starts the level; the screen closes when the level-started event arrives.
     void OnTapToStart();
     void OnLevelStarted();
@@ -31,4 +34,5 @@ private:
     engine::Ref<ExtendedButton> m_TapToStart;
     engine::Ref<engine::GameObject> m_SettingsButton;
     engine::Ref<engine::GameObject> m_VibrationButton;
+    engine::Ref<engine::GameObject> m_Hint;
 };

@@ -1,7 +1,10 @@
 #include "vehicles/Arena.h"
 
+#include <algorithm>
+
 #include "core/ConfigFields.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 #include "game/GameManagerBase.h"
 #include "vehicles/Zell_MaterialFlicker.h"
 
@@ -51,4 +54,18 @@ void Arena::SetRefs(engine::SetRefsContext& i_Context) {
 
 void Arena::Reflect(engine::FieldList<Arena>& f) {
     Fields(f)("FirstDelay", &Arena::FirstDelay)("m_FallDownTime", &Arena::m_FallDownTime);
+}
+
+bool Arena::PlatformXRange(float& o_Min, float& o_Max) const {
+    bool any = false;
+    for (const engine::Ref<Zell_MaterialFlicker>& platform : m_GroundRbs) {
+        const Zell_MaterialFlicker* flicker = platform.Get();
+        const engine::Renderer* renderer = flicker ? flicker->TargetRenderer.Get() : nullptr;
+        if (!renderer) continue;
+        const engine::Bounds b = renderer->Bounds();
+        o_Min = any ? std::min(o_Min, b.Min().x) : b.Min().x;
+        o_Max = any ? std::max(o_Max, b.Max().x) : b.Max().x;
+        any = true;
+    }
+    return any;
 }

@@ -16,6 +16,8 @@ public:
     int PlatformCount() const { return int(m_GroundRbs.size()); }
     int NextPlatformIndex() const { return m_NextPlatformIndex; }
     bool IsDropping() const { return m_IsActive && !m_StopCountDown; }
+    /// The world x span of every platform (dropped ones included); false when the arena has none with a renderer.
+    bool PlatformXRange(float& o_Min, float& o_Max) const;
 
     void OnEnable() override;
     void OnDisable() override;

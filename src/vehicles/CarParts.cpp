@@ -1,15 +1,20 @@
 #include "vehicles/CarParts.h"
 
+#include <cmath>
+
 #include "config/GameConfig.h"
 #include "core/CombatEvents.h"
 #include "core/ConfigFields.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/core/SetRefs.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/PoolManager.h"
 #include "vehicles/CharacterBase.h"
+#include "vehicles/PartsManager.h"
 #include "vehicles/PhysicsLayers.h"
 #include "vehicles/SliceDebris.h"
 #include "vehicles/Wheels.h"
@@ -20,6 +25,10 @@ using engine::Vector3;
 namespace {
 
 const GeneralParameter& General() { return GameConfig::Instance()->GamePlay.GeneralParameters; }
+
+constexpr const char* kPaintColor = "_Color";
+// Two unrelated rates (radians a second) so the shake wanders rather than swinging on one line.
+constexpr float kShakeRateX = 71.0f, kShakeRateZ = 53.0f;
 
 } // namespace
 
@@ -32,6 +41,7 @@ void CarParts::TakeDamage(Vector3 i_Pos, Vector3 i_Rot, bool i_IsPlayer, float i
     if (m_CarPartType != CarPartType::Center) m_Health -= i_Damage;
     // May kill the car, which blows every surviving part off; the break-off below is checked regardless.
     car->ReceivingDamage(i_Damage);
+    ShowBite();
     if (m_Health <= 0.0f) {
         car->NotRecievingDamage();
         DestroyPart(i_Pos, i_Rot, i_IsPlayer);
@@ -46,6 +56,9 @@ void CarParts::DestroyPart(Vector3 i_Pos, Vector3 i_Rot, bool i_IsPlayer) {
     if (i_IsPlayer) ImpactEvent::Trigger(eImpactKind::Kill);
     PlayVFX(ePoolType::CarPartExplosion, i_Pos + Vector3(0.0f, 0.5f, 0.0f), i_Rot);
     ThrowPart(i_Rot);
+    // The pop: the part swells as it leaves the car and settles back while it flies.
+    if (General().PartPopScale > 0.0f && General().PartPopTime > 0.0f)
+        engine::DOPunchScale(GetTransform(), Vector3::One() * General().PartPopScale, General().PartPopTime, 1, 0.5f);
     m_IsDestroyed = true;
     if (CharacterBase* car = m_Character.Get()) car->SetCarPartState(m_CarPartType);
 }
@@ -62,6 +75,7 @@ void CarParts::DestroyPart(Vector3 i_Normal) {
 }
 
 void CarParts::ThrowPart(Vector3 i_Normal) {
+    StopShaking();
     StopWheelParticle();
     if (engine::BoxCollider* contact = m_Collier.Get()) {
         engine::GameObject* go = contact->GetGameObject();
@@ -96,7 +110,55 @@ void CarParts::PlayVFX(ePoolType i_PoolType, Vector3 i_Position, Vector3 i_Rotat
     if (auto* particles = ZellStaticFunctions::GetComponentNoAlloc<engine::ParticleSystem>(effect)) particles->Play();
 }
 
+void CarParts::ShowBite() {
+    if (m_IsDestroyed) return;
+    m_ShakeTimer = General().PartHitShakeTime;
+    ShowDamage();
+}
+
+float CarParts::DamageShown() const {
+    if (m_CarPartType != CarPartType::Center)
+        return m_MaxHealth > 0.0f ? engine::Mathf::Clamp01(1.0f - m_Health / m_MaxHealth) : 0.0f;
+    const CharacterBase* car = m_Character.Get();
+    const PartsManager* parts = car ? car->GetComponent<PartsManager>() : nullptr;
+    const float total = parts ? parts->TotalPartHealth() : 0.0f;
+    return total > 0.0f ? engine::Mathf::Clamp01(1.0f - car->CurrentHealth() / total) : 0.0f;
+}
+
+void CarParts::ShowDamage() {
+    engine::Renderer* renderer = m_Renderer.Get();
+    const engine::Color tint = General().PartDamageTint;
+    if (!renderer || tint.a <= 0.0f || renderer->SharedMaterials().empty() || !renderer->SharedMaterials()[0]) return;
+    // The paint is read from the shared material at every bite, so a skin chosen later is tinted from its own colour.
+    const engine::Color paint = renderer->SharedMaterials()[0]->GetColor(kPaintColor);
+    engine::Color shown = engine::Color::Lerp(paint, tint, tint.a * DamageShown());
+    shown.a = paint.a;
+    m_DummyTintBlock.SetColor(kPaintColor, shown);
+    renderer->SetPropertyBlock(m_DummyTintBlock);
+}
+
+void CarParts::StopShaking() {
+    if (m_ShakeTimer <= 0.0f) return;
+    m_ShakeTimer = 0.0f;
+    GetTransform()->SetLocalPosition(m_OriginalPosition);
+}
+
+void CarParts::Update() {
+    if (m_ShakeTimer <= 0.0f || m_IsDestroyed) return;
+    const float dt = engine::Time::DeltaTime();
+    if (m_ShakeTimer <= dt) {
+        StopShaking();
+        return;
+    }
+    m_ShakeTimer -= dt;
+    m_ShakeClock += dt;
+    const float a = General().PartHitShake;
+    GetTransform()->SetLocalPosition(m_OriginalPosition + Vector3(a * std::sin(m_ShakeClock * kShakeRateX), 0.0f,
+                                                                  a * std::sin(m_ShakeClock * kShakeRateZ)));
+}
+
 void CarParts::ResetPosition() {
+    StopShaking();
     GetTransform()->SetLocalPosition(m_OriginalPosition);
     GetTransform()->SetLocalRotation(m_OriginalRotation);
 }
@@ -161,7 +223,14 @@ void CarParts::SetRefs(engine::SetRefsContext& i_Context) {
     m_Wheel = GetComponentInChildren<Wheels>(true);
     m_OriginalPosition = GetTransform()->LocalPosition();
     m_OriginalRotation = GetTransform()->LocalRotation();
+    m_MaxHealth = m_Health;
     ResizeCapsule();
+    // The tint's storage is made now, in the renderer too, and left empty: the first bite in play allocates nothing.
+    m_DummyTintBlock.SetColor(kPaintColor, engine::Color::White());
+    if (engine::Renderer* renderer = m_Renderer.Get()) {
+        renderer->SetPropertyBlock(m_DummyTintBlock);
+        renderer->SetPropertyBlock(engine::MaterialPropertyBlock());
+    }
 }
 
 void CarParts::Reflect(engine::FieldList<CarParts>& f) {

@@ -1,10 +1,12 @@
-// One destructible part of a car (its centre, a front or a back variant): takes damage from saws and spikes, breaks
-// off and is thrown away from the blow, and tells its car when that happens.
+// One destructible part of a car (its centre, a front or a back variant): takes damage from saws and spikes, shakes
+// under each bite and darkens as its health falls, breaks off with a pop and is thrown away from the blow, and tells
+// its car when that happens.
 #pragma once
 #include "core/ReflectFwd.h"
 #include "core/ePoolType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "vehicles/CarPartType.h"
 
 namespace engine {
@@ -42,6 +44,14 @@ public:
     void StopWheelParticle();
     /// Authoring: fits the stopper box to the part's renderer.
     void ResizeCapsule();
+    /// How far the damage tint has gone, 0 (whole) to 1 (no health left): the part's own health for fronts and
+    /// backs, the car's for the centre, which never loses health of its own.
+    float DamageShown() const;
+    /// Seconds of shaking left from the last bite.
+    float ShakeTimeLeft() const { return m_ShakeTimer; }
+
+    /// Shakes the part while it is being cut, around its authored place.
+    void Update() override;
 
     CarPartType PartType() const { return m_CarPartType; }
     CharacterBase* Character() const { return m_Character.Get(); }
@@ -54,6 +64,9 @@ public:
 
 protected:
     void ThrowPart(engine::Vector3 i_Normal);
+    void ShowBite();
+    void ShowDamage();
+    void StopShaking();
 
     CarPartType m_CarPartType = CarPartType::Center;
     float m_Health = 0.0f;
@@ -68,4 +81,9 @@ protected:
     engine::Quaternion m_OriginalRotation;
     bool m_IsDestroyed = false;
     engine::Ref<engine::GameObject> m_DummyParticle;
+    float m_MaxHealth = 0.0f;
+    float m_ShakeTimer = 0.0f;
+    float m_ShakeClock = 0.0f;
+    // The damage tint's block, made once, so a bite only rewrites its one colour.
+    engine::MaterialPropertyBlock m_DummyTintBlock;
 };

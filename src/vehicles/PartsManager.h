@@ -34,6 +34,8 @@ public:
     void ResetPartsPositions();
     /// Refreshes the cached front, back and total healths from the active parts and returns the total.
     float GetTotalPartHealth();
+    /// The total as last counted: from the level start on, the car's full health.
+    float TotalPartHealth() const { return m_TotalPartHealth; }
     float GetFrontHealth();
     float GetBackHealth();
     void RotateWheels();

@@ -1,5 +1,5 @@
 // The camera rig as shipped (assets/prefabs/CameraRig.json): it binds its parts and cameras, the followed car sits in
-// the middle of the view, the HUD's camera draws nothing, and the hit shake moves the view.
+// the middle of the view's width a little below its middle height (the view looks ahead of it), the HUD's camera draws nothing, and the hit shake moves the view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,7 @@
 
 using engine::Vector3;
 
-TEST(CameraRigTemplate, FollowsTheCarInTheMiddleOfTheView) {
+TEST(CameraRigTemplate, FollowsTheCarInTheMiddleJustBelowTheCentre) {
     engine::RegisterEngineComponents();
     RegisterCameraTypes();
     engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
@@ -39,7 +39,9 @@ TEST(CameraRigTemplate, FollowsTheCarInTheMiddleOfTheView) {
     scene.Step(1.0f / 60);
     const Vector3 onScreen = rig->MainCamera()->WorldToScreenPoint(car->GetTransform()->Position());
     EXPECT_NEAR(onScreen.x, 540.0f, 1.0f);
-    EXPECT_NEAR(onScreen.y, 960.0f, 1.0f);
+    // The rig looks a little ahead of the car, so cars ahead of it clear the level title at the top.
+    EXPECT_LT(onScreen.y, 960.0f - 40.0f) << "below the middle";
+    EXPECT_GT(onScreen.y, 1920.0f * 0.3f) << "but well inside the lower half";
     EXPECT_GT(onScreen.z, 10.0f) << "seen from a distance";
     const Vector3 down = rig->MainCamera()->GetTransform()->Forward();
     EXPECT_LT(down.y, -0.6f) << "looking down onto the arena";

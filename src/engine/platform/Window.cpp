@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,14 @@ int ButtonFromSdl(uint8_t i_Button) {
 
 } // namespace
 
+void FitWindowToScreen(int& io_Width, int& io_Height, int i_ScreenWidth, int i_ScreenHeight) {
+    if (i_ScreenWidth < 1 || i_ScreenHeight < 1 || io_Width < 1 || io_Height < 1) return;
+    if (io_Width <= i_ScreenWidth && io_Height <= i_ScreenHeight) return;
+    const double scale = std::min(double(i_ScreenWidth) / io_Width, double(i_ScreenHeight) / io_Height);
+    io_Width = std::max(1, std::min(i_ScreenWidth, int(io_Width * scale)));
+    io_Height = std::max(1, std::min(i_ScreenHeight, int(io_Height * scale)));
+}
+
 Window::Window(Scene& i_Scene) : m_Scene(i_Scene) {}
 
 Window::~Window() { Destroy(); }
@@ -146,6 +155,19 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
     // The frame is drawn off-screen; the window's own buffer only receives the finished picture.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    // A visible window never opens larger than the usable area of the main display (a portrait phone size on a
+    // laptop screen would otherwise hang off its bottom); off-screen frames keep the asked size.
+    if (!m_Settings.Headless) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const int askedWidth = m_Settings.Width, askedHeight = m_Settings.Height;
+            FitWindowToScreen(m_Settings.Width, m_Settings.Height, usable.w, usable.h);
+            if (m_Settings.Width != askedWidth)
+                Log::Info("window: {}x{} does not fit the screen, opened at {}x{}", askedWidth, askedHeight,
+                          m_Settings.Width, m_Settings.Height);
+        }
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_Settings.Headless)

@@ -22,6 +22,10 @@ struct WindowSettings {
     int Samples = 4;
 };
 
+/// The window size that fits a usable screen area of `i_ScreenWidth`×`i_ScreenHeight` pixels: the asked size when
+/// it fits, else scaled down keeping its aspect ratio (at least 1×1). A screen size below 1 means unknown: no change.
+void FitWindowToScreen(int& io_Width, int& io_Height, int i_ScreenWidth, int i_ScreenHeight);
+
 /// The scene module that owns the window. Every frame, in the platform phase, it pumps SDL's events into the scene's
 /// Input module (positions in pixels from the bottom-left corner) and follows size changes. In the render phase it
 /// runs first: it binds the frame's framebuffer (always off-screen, of the drawable size), sets the full viewport
