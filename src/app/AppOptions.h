@@ -27,4 +27,6 @@ struct AppOptions {
     bool Dev = false;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
+    /// Headless runs write what a player would have heard to this WAV file (empty: none).
+    std::string AudioOut;
 };

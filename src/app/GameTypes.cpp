@@ -16,6 +16,7 @@
 #include "collectables/CollectableManager.h"
 #include "engine/ui/UiTypes.h"
 #include "feedback/CombatHaptics.h"
+#include "feedback/CombatSounds.h"
 #include "hud/HUDManager.h"
 
 void RegisterGameTypes() {
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
 void ConnectPresentation() {
     ImpactEffects::Listen();
     CombatHaptics::Listen();
+    CombatSounds::Listen();
     ListenToCoinsEarned();
     HUDManager::ListenToLevels();
 }

@@ -19,9 +19,9 @@
 #include "engine/ui/UiAssets.h"
 #include "feedback/HapticManager.h"
 #include "feedback/SoundManager.h"
-#include "screens/Button_ClaimMoney_RV_1.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuScreensRefs.h"
+#include "screens/Button_ClaimMoney_RV_1.h"
 #include "screens/InteractionManager.h"
 #include "screens/RateUsPopUp.h"
 #include "screens/Screen_GDPR.h"
@@ -173,7 +173,11 @@ void TextBlinker::Reflect(engine::FieldList<TextBlinker>& f) {
 }
 
 void SoundManager::Reflect(engine::FieldList<SoundManager>& f) {
-    Fields(f)("DontDestroyLoad", &SoundManager::DontDestroyLoad)("UIClickSFX", &SoundManager::UIClickSFX);
+    Fields(f)("DontDestroyLoad", &SoundManager::DontDestroyLoad)("UIClickSFX", &SoundManager::UIClickSFX)(
+        "HitSFX", &SoundManager::HitSFX)("PartBreakSFX", &SoundManager::PartBreakSFX)(
+        "ExplosionSFX", &SoundManager::ExplosionSFX)("CannonShotSFX",
+                                                     &SoundManager::CannonShotSFX)("CoinSFX", &SoundManager::CoinSFX)(
+        "SawGrindSFX", &SoundManager::SawGrindSFX)("WinSFX", &SoundManager::WinSFX)("LoseSFX", &SoundManager::LoseSFX);
 }
 
 void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {

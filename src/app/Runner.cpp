@@ -17,6 +17,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "engine/demo/DemoScene.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
@@ -145,6 +146,27 @@ bool SaveScreenshot(engine::Window* i_Window, const AppOptions& i_Options) {
     return false;
 }
 
+/// Window runs play through the audio device; a headless run may record instead. False, with a message, when the
+/// recording cannot start.
+bool StartSound(engine::Scene& i_Scene, const AppOptions& i_Options) {
+    engine::Audio& audio = i_Scene.Module<engine::Audio>();
+    if (!IsHeadless(i_Options)) {
+        audio.OpenDevice(); // without a device the game runs on, silent, after one logged warning
+        return true;
+    }
+    if (i_Options.AudioOut.empty() || audio.StartRecording(i_Options.AudioOut)) return true;
+    std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.AudioOut.c_str());
+    return false;
+}
+
+/// Closes the recording; false, with a message, when it could not be written whole.
+bool FinishSound(engine::Scene& i_Scene, const AppOptions& i_Options) {
+    engine::Audio& audio = i_Scene.Module<engine::Audio>();
+    if (!audio.IsRecording() || audio.StopRecording()) return true;
+    std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.AudioOut.c_str());
+    return false;
+}
+
 /// Prints the autopilot's tally and writes its report; the run's exit code.
 int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
     const auto& results = i_Autopilot.Results();
@@ -178,6 +200,10 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
 
     engine::WindowSettings settings;
     if (!ReadWindowSettings(i_Options, settings)) return 1;
+    if (!i_Options.AudioOut.empty() && !IsHeadless(i_Options)) {
+        std::fprintf(stderr, "gearsaw: --audio-out records headless runs only (add --headless)\n");
+        return 1;
+    }
     engine::Scene scene(i_Options.Seed);
     engine::Window* window = nullptr;
     if (NeedsWindow(i_Options)) {
@@ -188,7 +214,9 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
 
+    if (!StartSound(scene, i_Options)) return 1;
     RunFrames(scene, i_Options, window, dev.get(), autopilot.get(), i_AfterFrame);
+    if (!FinishSound(scene, i_Options)) return 1;
     if (!SaveScreenshot(window, i_Options)) return 1;
     return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;
 }

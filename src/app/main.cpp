@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
                  "and next level, F6 reset level, F7 reset game, F8 counter");
     cli.add_flag("--trace-coins", options.TraceCoins,
                  "With --autoplay, print \"coins N\" each time the coins change (for scripts watching a run)");
+    cli.add_option("--audio-out", options.AudioOut,
+                   "With --headless, write the run's sound, mixed on the fixed frame clock, to this WAV file");
     CLI11_PARSE(cli, argc, argv);
 
     try {

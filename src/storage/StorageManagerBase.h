@@ -51,6 +51,14 @@ public:
     void SetIsMusicMuted(bool i_Value);
     bool IsVibrationOn() const;
     void SetIsVibrationOn(bool i_Value);
+    /// Volumes from 0 to 1 ("MasterVolume", "MusicVolume", "SFXVolume"); stored values are clamped on the way in
+    /// and out, and an absent or unreadable one reads its default (master 1, music 0.7, effects 1).
+    float MasterVolume() const;
+    void SetMasterVolume(float i_Value);
+    float MusicVolume() const;
+    void SetMusicVolume(float i_Value);
+    float SFXVolume() const;
+    void SetSFXVolume(float i_Value);
     int TotalVideosWatched() const;
     void SetTotalVideosWatched(int i_Value);
     int TotalInterstitialsWatched() const;
