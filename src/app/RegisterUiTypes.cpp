@@ -41,6 +41,7 @@
 #include "widgets/ToggleButton2.h"
 #include "widgets/UIConfetti.h"
 #include "widgets/VibrationButton.h"
+#include "widgets/VolumeSlider.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {
 void MenuScreensRefs::Reflect(engine::FieldList<MenuScreensRefs>&) {}
 void ImageToggle::Reflect(engine::FieldList<ImageToggle>&) {}
 void ToggleButton2::Reflect(engine::FieldList<ToggleButton2>& f) { f.Field("m_isOn", &ToggleButton2::m_isOn); }
+
+void VolumeSlider::Reflect(engine::FieldList<VolumeSlider>& f) { f.Field("m_Value", &VolumeSlider::m_Value); }
 void ToggleButton::Reflect(engine::FieldList<ToggleButton>& f) { f.Field("m_isOn", &ToggleButton::m_isOn); }
 void SettingsButton::Reflect(engine::FieldList<SettingsButton>&) {}
 void VibrationButton::Reflect(engine::FieldList<VibrationButton>&) {}
@@ -210,6 +213,7 @@ void RegisterUiTypes() {
     engine::RegisterComponent<SettingsButton>();
     engine::RegisterComponent<VibrationButton>();
     engine::RegisterComponent<ToggleButton2>();
+    engine::RegisterComponent<VolumeSlider>();
     engine::RegisterComponent<ToggleButton>();
     engine::RegisterComponent<ImageToggle>();
     engine::RegisterComponent<ExtendedButton>();

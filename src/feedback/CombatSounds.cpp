@@ -29,8 +29,8 @@ struct Limited {
 };
 
 Limited s_Hit{&SoundManagerBase::HitSFX, 0.18f, 0.45f};
-Limited s_PartBreak{&SoundManagerBase::PartBreakSFX, 0.08f, 0.9f};
-Limited s_Explosion{&SoundManagerBase::ExplosionSFX, 0.1f, 1.0f};
+Limited s_PartBreak{&SoundManagerBase::PartBreakSFX, 0.08f, 0.7f};
+Limited s_Explosion{&SoundManagerBase::ExplosionSFX, 0.1f, 0.75f};
 Limited s_CannonShot{&SoundManagerBase::CannonShotSFX, 0.05f, 0.7f};
 
 // Coins fly to the counter for about this long before they land; each landing coin ticks.

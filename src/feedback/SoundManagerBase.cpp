@@ -61,12 +61,12 @@ void SoundManagerBase::OnGameReset() {
 
 void SoundManagerBase::OnLevelCompleted() {
     StopGrinding();
-    PlaySFX(WinSFX, 1.0f);
+    PlaySFX(WinSFX, 0.7f);
 }
 
 void SoundManagerBase::OnLevelFailed() {
     StopGrinding();
-    PlaySFX(LoseSFX, 1.0f);
+    PlaySFX(LoseSFX, 0.7f);
 }
 
 void SoundManagerBase::Update() {

@@ -8,12 +8,16 @@
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton.h"
 #include "widgets/ToggleButton2.h"
+#include "widgets/VolumeSlider.h"
 
 void Screen_Settings::SetRefs(engine::SetRefsContext& i_Context) {
     MenuScreenBase::SetRefs(i_Context);
     std::vector<ToggleButton2*> toggles;
     GetGameObject()->GetComponentsInChildren(toggles, true);
     m_Toggles.assign(toggles.begin(), toggles.end());
+    std::vector<VolumeSlider*> sliders;
+    GetGameObject()->GetComponentsInChildren(sliders, true);
+    m_Sliders.assign(sliders.begin(), sliders.end());
     m_CloseButton = i_Context.Require<ExtendedButton>(GetGameObject(), "CloseButton");
 }
 
@@ -37,6 +41,22 @@ void Screen_Settings::Start() {
         default:
             toggle->Set("VIBRATION", StorageManager::Instance()->IsVibrationOn(),
                         [](bool s) { StorageManager::Instance()->SetIsVibrationOn(s); });
+            break;
+        }
+    }
+    SoundManager* sound = SoundManager::Instance();
+    for (size_t i = 0; i < m_Sliders.size() && i < 3; ++i) {
+        VolumeSlider* slider = m_Sliders[i].Get();
+        if (!slider) continue;
+        switch (i) {
+        case 0:
+            slider->Set("MASTER", sound->MasterVolume(), [](float v) { SoundManager::Instance()->SetMasterVolume(v); });
+            break;
+        case 1:
+            slider->Set("VOLUME", sound->MusicVolume(), [](float v) { SoundManager::Instance()->SetMusicVolume(v); });
+            break;
+        default:
+            slider->Set("VOLUME", sound->SFXVolume(), [](float v) { SoundManager::Instance()->SetSFXVolume(v); });
             break;
         }
     }
