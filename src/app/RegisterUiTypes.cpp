@@ -23,12 +23,14 @@
 #include "menus/MenuScreensRefs.h"
 #include "screens/Button_ClaimMoney_RV_1.h"
 #include "screens/InteractionManager.h"
+#include "screens/PauseInput.h"
 #include "screens/RateUsPopUp.h"
 #include "screens/Screen_GDPR.h"
 #include "screens/Screen_LevelCompleted.h"
 #include "screens/Screen_LevelCompletedReward.h"
 #include "screens/Screen_LevelFailed.h"
 #include "screens/Screen_LevelFailedwithRevive.h"
+#include "screens/Screen_Pause.h"
 #include "screens/Screen_Settings.h"
 #include "screens/Screen_Welcome.h"
 #include "screens/SettingsButton.h"
@@ -94,6 +96,9 @@ template <class T> void MenuScreenBase::ReflectScreen(engine::FieldList<T>& f) {
 
 void Screen_Welcome::Reflect(engine::FieldList<Screen_Welcome>& f) { ReflectScreen(f); }
 void Screen_Settings::Reflect(engine::FieldList<Screen_Settings>& f) { ReflectScreen(f); }
+void Screen_Pause::Reflect(engine::FieldList<Screen_Pause>& f) { ReflectScreen(f); }
+void PauseInput::Reflect(engine::FieldList<PauseInput>& f) { (void)f; }
+void PauseButton::Reflect(engine::FieldList<PauseButton>& f) { (void)f; }
 void Screen_GDPR::Reflect(engine::FieldList<Screen_GDPR>& f) { ReflectScreen(f); }
 void Screen_LevelCompleted::Reflect(engine::FieldList<Screen_LevelCompleted>& f) { ReflectScreen(f); }
 void Screen_LevelCompletedReward::Reflect(engine::FieldList<Screen_LevelCompletedReward>& f) {
@@ -201,6 +206,9 @@ void RegisterUiTypes() {
     engine::RegisterComponent<MenuScreensRefs>();
     engine::RegisterComponent<Screen_Welcome>();
     engine::RegisterComponent<Screen_Settings>();
+    engine::RegisterComponent<Screen_Pause>();
+    engine::RegisterComponent<PauseInput>();
+    engine::RegisterComponent<PauseButton>();
     engine::RegisterComponent<Screen_GDPR>();
     engine::RegisterComponent<InteractionManager>();
     engine::RegisterComponent<RateUsPopUp>();

@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "feedback/SoundManager.h"
+#include "game/GameManager.h"
 #include "game/IHUDManager.h"
 #include "menus/MenuManager.h"
+#include "screens/Screen_Pause.h"
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton.h"
 #include "widgets/ToggleButton2.h"
@@ -63,6 +65,12 @@ void Screen_Settings::Start() {
 }
 
 void Screen_Settings::Close() {
+    // Opened from the pause overlay: game time stands still, so no fade, and the overlay comes back.
+    if (!GameManager::IsInstanceNull() && GameManager::Instance()->GameState == eGameState::Paused) {
+        MenuScreenBase::Close(false);
+        MenuManager::Instance()->OpenMenuScreen(Screen_Pause::kKey, false);
+        return;
+    }
     MenuScreenBase::Close(DefaultAnimateOnClose);
     MenuManager::Instance()->OpenMenuScreen("Screen_Welcome", true);
     if (IHUDManager* hud = IHUDManager::Current()) hud->Open(true);

@@ -21,7 +21,8 @@ public:
     /// The first showing: the first three switches get their titles, the stored states and their handlers, and the
     /// first three sliders (master, music, effects) the stored volumes.
     void Start() override;
-    /// The base close, then the start screen opens with a fade and the HUD comes back.
+    /// The base close, then the start screen opens with a fade and the HUD comes back; over a paused level, the
+    /// pause overlay comes back instead.
     void Close() override;
 
     const std::vector<engine::Ref<ToggleButton2>>& Toggles() const { return m_Toggles; }
