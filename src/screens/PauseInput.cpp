@@ -38,7 +38,12 @@ void PauseInput::OnDisable() {
 
 void PauseInput::Update() {
     engine::Scene* scene = GetGameObject()->GetScene();
-    if (scene && scene->Module<engine::Input>().GetKeyDown(engine::kKeyEscape)) Back();
+    if (!scene) return;
+    const engine::Input& input = scene->Module<engine::Input>();
+    // A controller's Start pauses like Escape; its B only goes back while paused.
+    if (input.GetKeyDown(engine::kKeyEscape) || input.GetKeyDown(engine::kKeyGamepadStart) ||
+        (input.GetKeyDown(engine::kKeyGamepadB) && Paused()))
+        Back();
 }
 
 void PauseInput::Back() {

@@ -1,6 +1,6 @@
-// Desktop pausing: Escape pauses a level being played and, while paused, goes back (closes the settings opened from
-// the pause overlay, or resumes); the application losing the focus or being minimised pauses a level being played.
-// The HUD's pause button is a PauseButton.
+// Desktop pausing: Escape (or a controller's Start) pauses a level being played and, while paused, goes back (closes
+// the settings opened from the pause overlay, or resumes; a controller's B too); the application losing the focus or
+// being minimised pauses a level being played. The HUD's pause button is a PauseButton.
 #pragma once
 #include "core/ReflectFwd.h"
 #include "engine/core/Component.h"

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,9 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
         o_Error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
+    // Game controllers drive too; without the subsystem the game plays by mouse, touch and keys alone.
+    if (!m_Settings.Headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning("No game controllers: {}", SDL_GetError());
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -298,6 +302,33 @@ void Window::OnPlatformEvents() {
             if (e.type == SDL_FINGERUP) m_FingerUsed[finger] = false;
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Hot-plugged controllers are opened as they come; SDL closes them at exit.
+            SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                SDL_GameControllerClose(pad);
+            input.SetGamepadStick(Vector2::Zero());
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            Vector2 stick = input.GamepadStick();
+            const float value = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = value;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick.y = -value; // SDL's y grows downwards
+            input.SetGamepadStick(stick);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            ev.Key = e.cbutton.button == SDL_CONTROLLER_BUTTON_A       ? kKeyGamepadA
+                     : e.cbutton.button == SDL_CONTROLLER_BUTTON_B     ? kKeyGamepadB
+                     : e.cbutton.button == SDL_CONTROLLER_BUTTON_START ? kKeyGamepadStart
+                                                                       : 0;
+            if (ev.Key == 0) break;
+            ev.Type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::eType::KeyDown : InputEvent::eType::KeyUp;
+            input.Inject(ev);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
