@@ -9,6 +9,8 @@ struct AppOptions {
     bool Headless = false;
     int Frames = -1; // -1: the default for the mode
     uint32_t Seed = 1;
+    /// --seed was given: a window run replays that seed instead of drawing one from the clock.
+    bool SeedGiven = false;
     std::string DataDir;
     std::string Assets;
     std::string Scene = "scenes/Main.json";

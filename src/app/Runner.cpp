@@ -167,6 +167,27 @@ bool FinishSound(engine::Scene& i_Scene, const AppOptions& i_Options) {
     return false;
 }
 
+/// A window run needs a display. Without one (and without a video driver chosen through SDL_VIDEODRIVER) SDL would
+/// fall back to drawing nowhere and the game would run unseen until killed.
+bool HasDisplay(const AppOptions& i_Options) {
+    if (IsHeadless(i_Options)) return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    std::fprintf(stderr, "gearsaw: no display to open a window on (run with --headless to play without one)\n");
+    return false;
+}
+
+/// Headless runs and --seed replay exactly; a player's run draws its seed from the clock so no two play alike.
+uint32_t RunSeed(const AppOptions& i_Options) {
+    if (IsHeadless(i_Options) || i_Options.SeedGiven || i_Options.Autoplay) return i_Options.Seed;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    const auto seed = uint32_t(ticks ^ (ticks >> 32));
+    return seed ? seed : 1u;
+}
+
 /// Prints the autopilot's tally and writes its report; the run's exit code.
 int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
     const auto& results = i_Autopilot.Results();
@@ -204,7 +225,10 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
         std::fprintf(stderr, "gearsaw: --audio-out records headless runs only (add --headless)\n");
         return 1;
     }
-    engine::Scene scene(i_Options.Seed);
+    if (!HasDisplay(i_Options)) return 1;
+    const uint32_t seed = RunSeed(i_Options);
+    if (seed != i_Options.Seed) engine::Log::Info("Random seed {} (replay it with --seed {})", seed, seed);
+    engine::Scene scene(seed);
     engine::Window* window = nullptr;
     if (NeedsWindow(i_Options)) {
         window = OpenWindow(scene, settings);

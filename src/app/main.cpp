@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
                  "With --autoplay, print \"coins N\" each time the coins change (for scripts watching a run)");
     cli.add_option("--audio-out", options.AudioOut,
                    "With --headless, write the run's sound, mixed on the fixed frame clock, to this WAV file");
+    cli.set_version_flag("--version", std::string("gearsaw ") + GEARSAW_VERSION);
     CLI11_PARSE(cli, argc, argv);
+    options.SeedGiven = cli.count("--seed") > 0;
 
     try {
         return RunGame(options);
