@@ -29,6 +29,9 @@ struct AppOptions {
     bool Dev = false;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
+    /// --fullscreen and --windowed: this run's choice, remembered for the next ones; neither keeps the stored one.
+    bool Fullscreen = false;
+    bool Windowed = false;
     /// Headless runs write what a player would have heard to this WAV file (empty: none).
     std::string AudioOut;
 };

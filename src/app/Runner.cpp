@@ -167,6 +167,22 @@ bool FinishSound(engine::Scene& i_Scene, const AppOptions& i_Options) {
     return false;
 }
 
+/// The fullscreen choice: --fullscreen or --windowed, remembered, else the remembered one.
+bool ChooseFullscreen(const AppOptions& i_Options) {
+    engine::KeyValueStore& store = ProgressStore::Get();
+    if (i_Options.Fullscreen || i_Options.Windowed)
+        store.SetInt(StorageManagerBase::kIsFullscreenKey, i_Options.Fullscreen ? 1 : 0);
+    return store.GetInt(StorageManagerBase::kIsFullscreenKey, 0) == 1;
+}
+
+/// Remembers each change of fullscreen (F11, Alt+Enter) for the next run.
+void RememberFullscreen(engine::Window& i_Window) {
+    static const char owner = 0;
+    i_Window.OnFullscreenChanged.Subscribe(&owner, [](bool i_Fullscreen) {
+        ProgressStore::Get().SetInt(StorageManagerBase::kIsFullscreenKey, i_Fullscreen ? 1 : 0);
+    });
+}
+
 /// A window run needs a display. Without one (and without a video driver chosen through SDL_VIDEODRIVER) SDL would
 /// fall back to drawing nowhere and the game would run unseen until killed.
 bool HasDisplay(const AppOptions& i_Options) {
@@ -231,8 +247,10 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     engine::Scene scene(seed);
     engine::Window* window = nullptr;
     if (NeedsWindow(i_Options)) {
+        settings.Fullscreen = ChooseFullscreen(i_Options);
         window = OpenWindow(scene, settings);
         if (!window) return 1;
+        RememberFullscreen(*window);
     }
     LoadContent(scene, i_Options);
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);

@@ -42,6 +42,8 @@ public:
     void SetHighScore(int i_Value);
     /// The store key of HighScoreLevel, for tools that set the starting level before any manager exists.
     static constexpr const char* kHighScoreLevelKey = "HighScoreLevel";
+    /// The window's fullscreen choice (1 = fullscreen), read and written by the app around the window.
+    static constexpr const char* kIsFullscreenKey = "IsFullscreen";
     /// The highest level number reached (DefaultStartlevel when none is stored); each run starts there.
     int HighScoreLevel() const;
     void SetHighScoreLevel(int i_Value);

@@ -156,6 +156,8 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
         flags |= SDL_WINDOW_HIDDEN;
     else if (m_Settings.Resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    if (m_Settings.Fullscreen && !m_Settings.Headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_Fullscreen = m_Settings.Fullscreen;
     SDL_Window* window = SDL_CreateWindow(m_Settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           m_Settings.Width, m_Settings.Height, flags);
     if (!window) {
@@ -332,6 +334,11 @@ void Window::OnPlatformEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
+            // F11 and Alt+Enter belong to the window: they toggle fullscreen and reach the game as nothing.
+            if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                if (e.type == SDL_KEYDOWN) SetFullscreen(!m_Fullscreen);
+                break;
+            }
             ev.Key = KeyFromSdl(e.key.keysym.sym);
             if (ev.Key == 0) break;
             ev.Type = e.type == SDL_KEYDOWN ? InputEvent::eType::KeyDown : InputEvent::eType::KeyUp;
@@ -341,6 +348,18 @@ void Window::OnPlatformEvents() {
             break;
         }
     }
+}
+
+void Window::SetFullscreen(bool i_Fullscreen) {
+    if (!m_Window || i_Fullscreen == m_Fullscreen) return;
+    if (!m_Settings.Headless && SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_Window),
+                                                        i_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("window: cannot {} fullscreen ({})", i_Fullscreen ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    m_Fullscreen = i_Fullscreen;
+    UpdateSize();
+    OnFullscreenChanged.Raise(i_Fullscreen);
 }
 
 void Window::EnsureFrameBuffers() {
