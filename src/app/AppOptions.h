@@ -9,6 +9,8 @@ struct AppOptions {
     bool Headless = false;
     int Frames = -1; // -1: the default for the mode
     uint32_t Seed = 1;
+    /// --seed was given: a window run replays that seed instead of drawing one from the clock.
+    bool SeedGiven = false;
     std::string DataDir;
     std::string Assets;
     std::string Scene = "scenes/Main.json";
@@ -30,4 +32,9 @@ struct AppOptions {
     std::string Theme;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
+    /// --fullscreen and --windowed: this run's choice, remembered for the next ones; neither keeps the stored one.
+    bool Fullscreen = false;
+    bool Windowed = false;
+    /// Headless runs write what a player would have heard to this WAV file (empty: none).
+    std::string AudioOut;
 };

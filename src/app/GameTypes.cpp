@@ -18,6 +18,7 @@
 #include "collectables/CollectableManager.h"
 #include "engine/ui/UiTypes.h"
 #include "feedback/CombatHaptics.h"
+#include "feedback/CombatSounds.h"
 #include "hud/HUDManager.h"
 
 void RegisterGameTypes() {
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
 void ConnectPresentation() {
     ImpactEffects::Listen();
     CombatHaptics::Listen();
+    CombatSounds::Listen();
     ListenToCoinsEarned();
     HUDManager::ListenToLevels();
 }

@@ -21,16 +21,18 @@
 #include "engine/ui/UiAssets.h"
 #include "feedback/HapticManager.h"
 #include "feedback/SoundManager.h"
-#include "screens/Button_ClaimMoney_RV_1.h"
 #include "menus/MenuManager.h"
 #include "menus/MenuScreensRefs.h"
+#include "screens/Button_ClaimMoney_RV_1.h"
 #include "screens/InteractionManager.h"
+#include "screens/PauseInput.h"
 #include "screens/RateUsPopUp.h"
 #include "screens/Screen_GDPR.h"
 #include "screens/Screen_LevelCompleted.h"
 #include "screens/Screen_LevelCompletedReward.h"
 #include "screens/Screen_LevelFailed.h"
 #include "screens/Screen_LevelFailedwithRevive.h"
+#include "screens/Screen_Pause.h"
 #include "screens/Screen_Settings.h"
 #include "screens/Screen_Welcome.h"
 #include "screens/SettingsButton.h"
@@ -43,6 +45,7 @@
 #include "widgets/ToggleButton2.h"
 #include "widgets/UIConfetti.h"
 #include "widgets/VibrationButton.h"
+#include "widgets/VolumeSlider.h"
 
 namespace {
 
@@ -87,6 +90,9 @@ template <class T> void MenuScreenBase::ReflectScreen(engine::FieldList<T>& f) {
 
 void Screen_Welcome::Reflect(engine::FieldList<Screen_Welcome>& f) { ReflectScreen(f); }
 void Screen_Settings::Reflect(engine::FieldList<Screen_Settings>& f) { ReflectScreen(f); }
+void Screen_Pause::Reflect(engine::FieldList<Screen_Pause>& f) { ReflectScreen(f); }
+void PauseInput::Reflect(engine::FieldList<PauseInput>& f) { (void)f; }
+void PauseButton::Reflect(engine::FieldList<PauseButton>& f) { (void)f; }
 void Screen_GDPR::Reflect(engine::FieldList<Screen_GDPR>& f) { ReflectScreen(f); }
 void Screen_LevelCompleted::Reflect(engine::FieldList<Screen_LevelCompleted>& f) { ReflectScreen(f); }
 void Screen_LevelCompletedReward::Reflect(engine::FieldList<Screen_LevelCompletedReward>& f) {
@@ -158,7 +164,11 @@ void TextBlinker::Reflect(engine::FieldList<TextBlinker>& f) {
 }
 
 void SoundManager::Reflect(engine::FieldList<SoundManager>& f) {
-    Fields(f)("DontDestroyLoad", &SoundManager::DontDestroyLoad)("UIClickSFX", &SoundManager::UIClickSFX);
+    Fields(f)("DontDestroyLoad", &SoundManager::DontDestroyLoad)("UIClickSFX", &SoundManager::UIClickSFX)(
+        "HitSFX", &SoundManager::HitSFX)("PartBreakSFX", &SoundManager::PartBreakSFX)(
+        "ExplosionSFX", &SoundManager::ExplosionSFX)("CannonShotSFX",
+                                                     &SoundManager::CannonShotSFX)("CoinSFX", &SoundManager::CoinSFX)(
+        "SawGrindSFX", &SoundManager::SawGrindSFX)("WinSFX", &SoundManager::WinSFX)("LoseSFX", &SoundManager::LoseSFX);
 }
 
 void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {
@@ -168,6 +178,8 @@ void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {
 void MenuScreensRefs::Reflect(engine::FieldList<MenuScreensRefs>&) {}
 void ImageToggle::Reflect(engine::FieldList<ImageToggle>&) {}
 void ToggleButton2::Reflect(engine::FieldList<ToggleButton2>& f) { f.Field("m_isOn", &ToggleButton2::m_isOn); }
+
+void VolumeSlider::Reflect(engine::FieldList<VolumeSlider>& f) { f.Field("m_Value", &VolumeSlider::m_Value); }
 void ToggleButton::Reflect(engine::FieldList<ToggleButton>& f) { f.Field("m_isOn", &ToggleButton::m_isOn); }
 void SettingsButton::Reflect(engine::FieldList<SettingsButton>&) {}
 void VibrationButton::Reflect(engine::FieldList<VibrationButton>&) {}
@@ -179,6 +191,9 @@ void RegisterUiTypes() {
     engine::RegisterComponent<MenuScreensRefs>();
     engine::RegisterComponent<Screen_Welcome>();
     engine::RegisterComponent<Screen_Settings>();
+    engine::RegisterComponent<Screen_Pause>();
+    engine::RegisterComponent<PauseInput>();
+    engine::RegisterComponent<PauseButton>();
     engine::RegisterComponent<Screen_GDPR>();
     engine::RegisterComponent<InteractionManager>();
     engine::RegisterComponent<RateUsPopUp>();
@@ -191,6 +206,7 @@ void RegisterUiTypes() {
     engine::RegisterComponent<SettingsButton>();
     engine::RegisterComponent<VibrationButton>();
     engine::RegisterComponent<ToggleButton2>();
+    engine::RegisterComponent<VolumeSlider>();
     engine::RegisterComponent<ToggleButton>();
     engine::RegisterComponent<ImageToggle>();
     engine::RegisterComponent<ExtendedButton>();

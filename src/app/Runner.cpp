@@ -17,6 +17,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/Log.h"
 #include "engine/demo/DemoScene.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
@@ -165,6 +166,64 @@ bool SaveScreenshot(engine::Window* i_Window, const AppOptions& i_Options) {
     return false;
 }
 
+/// Window runs play through the audio device; a headless run may record instead. False, with a message, when the
+/// recording cannot start.
+bool StartSound(engine::Scene& i_Scene, const AppOptions& i_Options) {
+    engine::Audio& audio = i_Scene.Module<engine::Audio>();
+    if (!IsHeadless(i_Options)) {
+        audio.OpenDevice(); // without a device the game runs on, silent, after one logged warning
+        return true;
+    }
+    if (i_Options.AudioOut.empty() || audio.StartRecording(i_Options.AudioOut)) return true;
+    std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.AudioOut.c_str());
+    return false;
+}
+
+/// Closes the recording; false, with a message, when it could not be written whole.
+bool FinishSound(engine::Scene& i_Scene, const AppOptions& i_Options) {
+    engine::Audio& audio = i_Scene.Module<engine::Audio>();
+    if (!audio.IsRecording() || audio.StopRecording()) return true;
+    std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.AudioOut.c_str());
+    return false;
+}
+
+/// The fullscreen choice: --fullscreen or --windowed, remembered, else the remembered one.
+bool ChooseFullscreen(const AppOptions& i_Options) {
+    engine::KeyValueStore& store = ProgressStore::Get();
+    if (i_Options.Fullscreen || i_Options.Windowed)
+        store.SetInt(StorageManagerBase::kIsFullscreenKey, i_Options.Fullscreen ? 1 : 0);
+    return store.GetInt(StorageManagerBase::kIsFullscreenKey, 0) == 1;
+}
+
+/// Remembers each change of fullscreen (F11, Alt+Enter) for the next run.
+void RememberFullscreen(engine::Window& i_Window) {
+    static const char owner = 0;
+    i_Window.OnFullscreenChanged.Subscribe(&owner, [](bool i_Fullscreen) {
+        ProgressStore::Get().SetInt(StorageManagerBase::kIsFullscreenKey, i_Fullscreen ? 1 : 0);
+    });
+}
+
+/// A window run needs a display. Without one (and without a video driver chosen through SDL_VIDEODRIVER) SDL would
+/// fall back to drawing nowhere and the game would run unseen until killed.
+bool HasDisplay(const AppOptions& i_Options) {
+    if (IsHeadless(i_Options)) return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    std::fprintf(stderr, "gearsaw: no display to open a window on (run with --headless to play without one)\n");
+    return false;
+}
+
+/// Headless runs and --seed replay exactly; a player's run draws its seed from the clock so no two play alike.
+uint32_t RunSeed(const AppOptions& i_Options) {
+    if (IsHeadless(i_Options) || i_Options.SeedGiven || i_Options.Autoplay) return i_Options.Seed;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    const auto seed = uint32_t(ticks ^ (ticks >> 32));
+    return seed ? seed : 1u;
+}
+
 /// Prints the autopilot's tally and writes its report; the run's exit code.
 int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
     const auto& results = i_Autopilot.Results();
@@ -198,17 +257,28 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
 
     engine::WindowSettings settings;
     if (!ReadWindowSettings(i_Options, settings)) return 1;
-    engine::Scene scene(i_Options.Seed);
+    if (!i_Options.AudioOut.empty() && !IsHeadless(i_Options)) {
+        std::fprintf(stderr, "gearsaw: --audio-out records headless runs only (add --headless)\n");
+        return 1;
+    }
+    if (!HasDisplay(i_Options)) return 1;
+    const uint32_t seed = RunSeed(i_Options);
+    if (seed != i_Options.Seed) engine::Log::Info("Random seed {} (replay it with --seed {})", seed, seed);
+    engine::Scene scene(seed);
     engine::Window* window = nullptr;
     if (NeedsWindow(i_Options)) {
+        settings.Fullscreen = ChooseFullscreen(i_Options);
         window = OpenWindow(scene, settings);
         if (!window) return 1;
+        RememberFullscreen(*window);
     }
     if (!LoadContent(scene, i_Options)) return 2;
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
 
+    if (!StartSound(scene, i_Options)) return 1;
     RunFrames(scene, i_Options, window, dev.get(), autopilot.get(), i_AfterFrame);
+    if (!FinishSound(scene, i_Options)) return 1;
     if (!SaveScreenshot(window, i_Options)) return 1;
     return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;
 }

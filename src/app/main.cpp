@@ -53,7 +53,14 @@ int main(int argc, char** argv) {
                    "moves on to the next playable theme as usual");
     cli.add_flag("--trace-coins", options.TraceCoins,
                  "With --autoplay, print \"coins N\" each time the coins change (for scripts watching a run)");
+    cli.add_option("--audio-out", options.AudioOut,
+                   "With --headless, write the run's sound, mixed on the fixed frame clock, to this WAV file");
+    auto* fullscreen =
+        cli.add_flag("--fullscreen", options.Fullscreen, "Play in desktop fullscreen (remembered; F11 or Alt+Enter)");
+    cli.add_flag("--windowed", options.Windowed, "Play in a window (remembered)")->excludes(fullscreen);
+    cli.set_version_flag("--version", std::string("gearsaw ") + GEARSAW_VERSION);
     CLI11_PARSE(cli, argc, argv);
+    options.SeedGiven = cli.count("--seed") > 0;
 
     try {
         return RunGame(options);

@@ -1,5 +1,7 @@
 #include "cannons/Canoon.h"
 
+#include "core/CombatEvents.h"
+
 #include "cannons/CannonBall.h"
 #include "config/GameConfig.h"
 #include "core/ConfigFields.h"
@@ -167,6 +169,7 @@ void Canoon::fire() {
     body->SetAngularVelocity(Vector3::Zero());
     body->SetVelocity(Turret()->Up() * m_CurrentSpeed);
     body->AddTorque(Vector3::Right() * kBallSpin, engine::eForceMode::VelocityChange);
+    CannonFiredEvent::Trigger(muzzle->Position(), m_CurrentTimeOfFlight);
 }
 
 void Canoon::ShowCursor() {

@@ -29,3 +29,12 @@ class EnemyKilledEvent : public EventChannel<EnemyKilledEvent, bool> {};
 
 /// Coins were paid for something that happened at a world point: the amount and the point.
 class CoinsEarnedEvent : public EventChannel<CoinsEarnedEvent, int, engine::Vector3> {};
+
+/// A car part broke off: whether the player's saw broke it.
+class PartBrokenEvent : public EventChannel<PartBrokenEvent, bool> {};
+
+/// A car blew up: whether it is the player's car, and where.
+class CarExplodedEvent : public EventChannel<CarExplodedEvent, bool, engine::Vector3> {};
+
+/// A cannon fired a ball: where it was fired from, and the ball's time of flight in seconds.
+class CannonFiredEvent : public EventChannel<CannonFiredEvent, engine::Vector3, float> {};

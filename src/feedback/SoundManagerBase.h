@@ -1,6 +1,8 @@
-// The sound manager: three audio sources (music, game effects, UI effects) that it plays clips on and mutes by the
-// player's stored music and effects settings, applied at wake and whenever a setting changes.
+// The sound manager: audio sources (music, game effects, the saw's grinding loop, UI effects) that it plays clips on,
+// mutes and scales by the player's stored music and effects settings and volumes, applied at wake and whenever a
+// setting changes. The fight's sounds reach it through CombatSounds.
 #pragma once
+#include <array>
 #include <memory>
 
 #include "core/ExecutionOrder.h"
@@ -20,8 +22,25 @@ public:
     engine::Ref<engine::AudioSource> MusicSource;
     engine::Ref<engine::AudioSource> SFXGameAudioSource;
     engine::Ref<engine::AudioSource> SFXUIAudioSource;
+    /// Plays the saw's grinding loop while a saw cuts; muted and scaled with the game effects.
+    engine::Ref<engine::AudioSource> SFXLoopAudioSource;
     /// Played by every button press.
     AudioClipPtr UIClickSFX;
+    /// The fight's effects; any may be absent, which plays nothing.
+    AudioClipPtr HitSFX;
+    AudioClipPtr PartBreakSFX;
+    AudioClipPtr ExplosionSFX;
+    AudioClipPtr CannonShotSFX;
+    AudioClipPtr CoinSFX;
+    AudioClipPtr SawGrindSFX;
+    AudioClipPtr WinSFX;
+    AudioClipPtr LoseSFX;
+
+    /// Seconds of real time the grinding loop goes on after the last saw contact: contacts come once a physics
+    /// step, further apart in slow motion.
+    static constexpr float kGrindHold = 0.15f;
+    /// Coin ticks waiting at once; more are dropped.
+    static constexpr int kMaxCoinTicks = 16;
 
     int ExecutionOrder() const override { return ExecutionOrderOf(eExecutionOrderBase::SoundManagerBase); }
     void SetRefs(engine::SetRefsContext& i_Context) override;
@@ -29,6 +48,8 @@ public:
     void OnAwakeEvent() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Runs the grinding loop and the coin ticks on the frame's real time.
+    void Update() override;
 
     virtual void OnGameReset();
     /// The UI click once on the UI source, over whatever it plays.
@@ -43,6 +64,27 @@ public:
     virtual void SetMusicMute(bool i_IsMute);
     virtual void ToggleSFXMute();
     virtual void SetSFXMute(bool i_IsMute);
+    virtual void OnLevelCompleted();
+    virtual void OnLevelFailed();
+
+    /// A saw is cutting: the grinding loop plays (from the start when it was silent) until kGrindHold passes
+    /// without another contact.
+    void SawContact();
+    bool IsGrinding() const { return m_GrindLeft > 0.0f; }
+    /// `i_Count` coin sounds, the first after `i_Delay` seconds of real time and the rest `i_Spacing` apart.
+    void PlayCoinTicks(int i_Count, float i_Delay, float i_Spacing);
+    int PendingCoinTicks() const { return m_CoinTickCount; }
+
+    /// The stored volumes, 0 to 1; setting one stores it and applies it at once.
+    float MasterVolume() const;
+    void SetMasterVolume(float i_Volume);
+    float MusicVolume() const;
+    void SetMusicVolume(float i_Volume);
+    float SFXVolume() const;
+    void SetSFXVolume(float i_Volume);
+    /// Scales the sources by the stored volumes (each source's own volume from the template is its full level)
+    /// and the mixer's master gain by the master volume.
+    void ApplyVolumes();
 
     /// Music muted by IsMusicMuted; both effects sources by IsSFXMuted, but only while a UI source exists.
     void UpdateAudioSourcesMuteState();
@@ -51,4 +93,15 @@ public:
     void SetIsMusicMuted(bool i_Value);
     bool IsSFXMuted() const;
     void SetIsSFXMuted(bool i_Value);
+
+private:
+    void StopGrinding();
+
+    float m_MusicLevel = -1.0f; // the sources' template volumes, taken at wake (-1: not yet)
+    float m_GameLevel = -1.0f;
+    float m_LoopLevel = -1.0f;
+    float m_UILevel = -1.0f;
+    float m_GrindLeft = 0.0f;
+    std::array<float, kMaxCoinTicks> m_CoinTicks{}; // seconds left before each waiting tick
+    int m_CoinTickCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/ConfigFields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "game/GameManagerBase.h"
 
 namespace {
 // Room for the deepest stack the game makes (a few effects at once), so pushing allocates nothing.
@@ -24,14 +25,36 @@ void ZellTimeManager::Initialization() {
 void ZellTimeManager::OnEnable() {
     FreezeFrameEvent::Register(this, &ZellTimeManager::OnFreezeFrameEvent);
     TimeScaleEvent::Register(this, &ZellTimeManager::OnTimeScaleEvent);
+    GameManagerBase::OnGamePause.Subscribe(this, &ZellTimeManager::OnGamePause);
+    GameManagerBase::OnGameUnPause.Subscribe(this, &ZellTimeManager::OnGameUnPause);
 }
 
 void ZellTimeManager::OnDisable() {
     FreezeFrameEvent::UnRegister(this, &ZellTimeManager::OnFreezeFrameEvent);
     TimeScaleEvent::UnRegister(this, &ZellTimeManager::OnTimeScaleEvent);
+    GameManagerBase::OnGamePause.Unsubscribe(this, &ZellTimeManager::OnGamePause);
+    GameManagerBase::OnGameUnPause.Unsubscribe(this, &ZellTimeManager::OnGameUnPause);
+    if (m_Paused) OnGameUnPause();
+}
+
+void ZellTimeManager::OnGamePause() {
+    if (m_Paused) return;
+    m_Paused = true;
+    m_ScaleBeforePause = engine::Time::TimeScale();
+    // The fixed step is left as it is, so the physics goes on with the same step after the pause.
+    engine::Time::SetTimeScale(0.0f);
+    CurrentTimeScale = 0.0f;
+}
+
+void ZellTimeManager::OnGameUnPause() {
+    if (!m_Paused) return;
+    m_Paused = false;
+    engine::Time::SetTimeScale(m_ScaleBeforePause);
+    CurrentTimeScale = m_ScaleBeforePause;
 }
 
 void ZellTimeManager::Update() {
+    if (m_Paused) return;
     const float realDelta = engine::Time::UnscaledDeltaTime();
     if (m_TimeScaleProperties.empty()) {
         TargetTimeScale = NormalTimeScale; // the easing of the last request stays in force

@@ -47,6 +47,11 @@ public:
     /// Slow motion at the scale until reset.
     void SlowMoWithoutDuration(float i_TargetTimeScale);
     void ResetTime(float i_TargetTimeScale);
+    /// The game's pause: time stands still (every request waits as it is) until the unpause puts back the scale
+    /// time ran at.
+    void OnGamePause();
+    void OnGameUnPause();
+    bool IsPaused() const { return m_Paused; }
 
     /// Pending requests, the top one last.
     const std::vector<TimeScaleParamters>& Requests() const { return m_TimeScaleProperties; }
@@ -60,4 +65,6 @@ private:
     TimeScaleParamters m_CurrentProperty;
     float m_InitialFixedDeltaTime = 0.02f;
     float m_InitialMaximumDeltaTime = 1.0f / 3.0f;
+    bool m_Paused = false;
+    float m_ScaleBeforePause = 1.0f;
 };

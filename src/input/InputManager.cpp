@@ -1,7 +1,10 @@
 #include "input/InputManager.h"
 
+#include <cmath>
+
 #include "config/GameConfig.h"
 #include "core/ConfigFields.h"
+#include "game/GameManager.h"
 #include "game/GameManagerBase.h"
 
 namespace {
@@ -63,6 +66,7 @@ void InputManager::OnDisable() {
 
 void InputManager::InputDown() {
     m_IsInputDown = true;
+    m_KeyDriving = false; // the finger takes over; the keys start again after it lifts
     const engine::Vector3 press = PointerInches();
     m_InputDownPosNormalized = m_LastInputPosNormalized = press;
     ResetValues();
@@ -72,6 +76,7 @@ void InputManager::InputDown() {
 
 void InputManager::InputUp() {
     m_IsInputDown = false;
+    m_KeyDriving = false;
     ResetValues();
     OnInputUp.Raise();
 }
@@ -82,8 +87,48 @@ void InputManager::ResetValues() {
     m_LastTouchList.clear();
 }
 
+engine::Vector2 InputManager::KeyDirection() const {
+    const engine::Input& input = PlatformInput();
+    auto held = [&input](int a, int b) { return input.GetKey(a) || input.GetKey(b) ? 1.0f : 0.0f; };
+    const engine::Vector2 keys(held('d', engine::kKeyRight) - held('a', engine::kKeyLeft),
+                               held('w', engine::kKeyUp) - held('s', engine::kKeyDown));
+    if (!IsZero(keys)) return keys.Normalized();
+    const engine::Vector2 stick = input.GamepadStick();
+    if (!std::isfinite(stick.x) || !std::isfinite(stick.y)) return engine::Vector2::Zero();
+    return stick.Magnitude() >= kStickDeadZone ? stick.Normalized() : engine::Vector2::Zero();
+}
+
+void InputManager::DriveByKeys() {
+    const bool playing = GameManager::IsInstanceNull() || GameManager::Instance()->GameState == eGameState::Playing;
+    const engine::Vector2 direction = playing ? KeyDirection() : engine::Vector2::Zero();
+    if (IsZero(direction)) {
+        StopKeyDriving();
+        return;
+    }
+    if (!m_KeyDriving) {
+        m_KeyDriving = true;
+        ResetValues();
+        OnInputDown.Raise(MousePosition());
+    }
+    const engine::Vector2 drag = direction * kKeyDragInches;
+    m_DeltaDrag = drag - m_Drag;
+    m_Drag = drag;
+    OnDrag.Raise(m_Drag);
+    if (!IsZero(m_DeltaDrag)) OnDragDelta.Raise(m_DeltaDrag);
+}
+
+void InputManager::StopKeyDriving() {
+    if (!m_KeyDriving) return;
+    m_KeyDriving = false;
+    ResetValues();
+    OnInputUp.Raise();
+}
+
 void InputManager::FixedUpdate() {
-    if (!m_IsInputDown) return;
+    if (!m_IsInputDown) {
+        DriveByKeys();
+        return;
+    }
     const engine::Vector2 pointer = PointerInches();
     m_Drag = pointer - engine::Vector2(m_InputDownPosNormalized);
     m_DeltaDrag = pointer - engine::Vector2(m_LastInputPosNormalized);

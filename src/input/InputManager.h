@@ -37,6 +37,15 @@ public:
     bool IsInputDown() const { return m_IsInputDown; }
     /// The pointer (the first touch, else the mouse) in pixels from the bottom left.
     engine::Vector2 MousePosition() const;
+    /// The direction the keys (WASD, the arrows) or a game controller's left stick ask for, length 1 or zero: up
+    /// (W, the stick pushed away) is the same as a finger dragging up the screen. The keys win over the stick.
+    engine::Vector2 KeyDirection() const;
+    /// Whether the keys or the stick are driving (no finger or mouse held).
+    bool IsKeyDriving() const { return m_KeyDriving; }
+    /// How far a finger would drag, in inches, for the keys' and the stick's direction.
+    static constexpr float kKeyDragInches = 1.0f;
+    /// The stick's dead zone: deflections shorter than this are no direction.
+    static constexpr float kStickDeadZone = 0.25f;
     /// Deflection of the virtual joystick, length at most 1.
     engine::Vector2 JoystickDirection() const { return m_JoystickDirection; }
     /// Centre of the virtual joystick, pixels.
@@ -56,7 +65,8 @@ public:
     void OnAwakeEvent() override;
     void OnEnable() override;
     void OnDisable() override;
-    /// The drag and the joystick, while the input is down.
+    /// The drag and the joystick, while the input is down; otherwise the keys and the stick drive as a drag of
+    /// kKeyDragInches in their direction from a press where the pointer is (while a level is played).
     void FixedUpdate() override;
     /// The pinch.
     void Update() override;
@@ -64,6 +74,8 @@ public:
     static void Reflect(engine::FieldList<InputManager>& f);
 
 private:
+    void DriveByKeys();
+    void StopKeyDriving();
     void computeJoystick();
     void resetJoystick();
     void onLevelStarted();
@@ -86,4 +98,5 @@ private:
     engine::Vector2 m_JoystickDirection;
     engine::Vector2 m_JoystickPosition;
     engine::Vector2 m_JoystickHandleLocalPosition;
+    bool m_KeyDriving = false;
 };

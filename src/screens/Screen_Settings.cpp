@@ -3,17 +3,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "feedback/SoundManager.h"
+#include "game/GameManager.h"
 #include "game/IHUDManager.h"
 #include "menus/MenuManager.h"
+#include "screens/Screen_Pause.h"
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton.h"
 #include "widgets/ToggleButton2.h"
+#include "widgets/VolumeSlider.h"
 
 void Screen_Settings::SetRefs(engine::SetRefsContext& i_Context) {
     MenuScreenBase::SetRefs(i_Context);
     std::vector<ToggleButton2*> toggles;
     GetGameObject()->GetComponentsInChildren(toggles, true);
     m_Toggles.assign(toggles.begin(), toggles.end());
+    std::vector<VolumeSlider*> sliders;
+    GetGameObject()->GetComponentsInChildren(sliders, true);
+    m_Sliders.assign(sliders.begin(), sliders.end());
     m_CloseButton = i_Context.Require<ExtendedButton>(GetGameObject(), "CloseButton");
 }
 
@@ -40,9 +46,31 @@ void Screen_Settings::Start() {
             break;
         }
     }
+    SoundManager* sound = SoundManager::Instance();
+    for (size_t i = 0; i < m_Sliders.size() && i < 3; ++i) {
+        VolumeSlider* slider = m_Sliders[i].Get();
+        if (!slider) continue;
+        switch (i) {
+        case 0:
+            slider->Set("MASTER", sound->MasterVolume(), [](float v) { SoundManager::Instance()->SetMasterVolume(v); });
+            break;
+        case 1:
+            slider->Set("VOLUME", sound->MusicVolume(), [](float v) { SoundManager::Instance()->SetMusicVolume(v); });
+            break;
+        default:
+            slider->Set("VOLUME", sound->SFXVolume(), [](float v) { SoundManager::Instance()->SetSFXVolume(v); });
+            break;
+        }
+    }
 }
 
 void Screen_Settings::Close() {
+    // Opened from the pause overlay: game time stands still, so no fade, and the overlay comes back.
+    if (!GameManager::IsInstanceNull() && GameManager::Instance()->GameState == eGameState::Paused) {
+        MenuScreenBase::Close(false);
+        MenuManager::Instance()->OpenMenuScreen(Screen_Pause::kKey, false);
+        return;
+    }
     MenuScreenBase::Close(DefaultAnimateOnClose);
     MenuManager::Instance()->OpenMenuScreen("Screen_Welcome", true);
     if (IHUDManager* hud = IHUDManager::Current()) hud->Open(true);

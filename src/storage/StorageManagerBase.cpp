@@ -1,5 +1,7 @@
 #include "storage/StorageManagerBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "config/GameConfig.h"
@@ -17,6 +19,17 @@ void SetInt(std::string_view i_Key, int i_Value) { Store().SetInt(i_Key, i_Value
 // A bool is the integer 1 or 0 and reads true only as 1; absent or of another type, it reads its default.
 bool GetBool(std::string_view i_Key, bool i_Default) { return Store().GetInt(i_Key, i_Default ? 1 : 0) == 1; }
 void SetBool(std::string_view i_Key, bool i_Value) { Store().SetInt(i_Key, i_Value ? 1 : 0); }
+float Unit(float i_Value, float i_Default) {
+    return std::isfinite(i_Value) ? std::clamp(i_Value, 0.0f, 1.0f) : i_Default;
+}
+float GetVolume(std::string_view i_Key, float i_Default) { return Unit(Store().GetFloat(i_Key, i_Default), i_Default); }
+void SetVolume(std::string_view i_Key, float i_Value, float i_Default) {
+    Store().SetFloat(i_Key, Unit(i_Value, i_Default));
+}
+
+constexpr float kDefaultMasterVolume = 1.0f;
+constexpr float kDefaultMusicVolume = 0.7f;
+constexpr float kDefaultSFXVolume = 1.0f;
 
 constexpr const char* kGameLaunchCount = "GameLaunchCount";
 constexpr const char* kIsGDPRConsentGiven = "IsGDPRConsentGiven";
@@ -65,6 +78,12 @@ bool StorageManagerBase::IsMusicMuted() const { return GetBool(kIsMusicMuted, fa
 void StorageManagerBase::SetIsMusicMuted(bool v) { SetBool(kIsMusicMuted, v); }
 bool StorageManagerBase::IsVibrationOn() const { return GetBool(kIsVibrationOn, true); }
 void StorageManagerBase::SetIsVibrationOn(bool v) { SetBool(kIsVibrationOn, v); }
+float StorageManagerBase::MasterVolume() const { return GetVolume("MasterVolume", kDefaultMasterVolume); }
+void StorageManagerBase::SetMasterVolume(float v) { SetVolume("MasterVolume", v, kDefaultMasterVolume); }
+float StorageManagerBase::MusicVolume() const { return GetVolume("MusicVolume", kDefaultMusicVolume); }
+void StorageManagerBase::SetMusicVolume(float v) { SetVolume("MusicVolume", v, kDefaultMusicVolume); }
+float StorageManagerBase::SFXVolume() const { return GetVolume("SFXVolume", kDefaultSFXVolume); }
+void StorageManagerBase::SetSFXVolume(float v) { SetVolume("SFXVolume", v, kDefaultSFXVolume); }
 int StorageManagerBase::TotalVideosWatched() const { return GetInt(kTotalVideosWatched, 0); }
 void StorageManagerBase::SetTotalVideosWatched(int v) { SetInt(kTotalVideosWatched, v); }
 int StorageManagerBase::TotalInterstitialsWatched() const { return GetInt(kTotalInterstitialsWatched, 0); }

@@ -42,6 +42,8 @@ public:
     void SetHighScore(int i_Value);
     /// The store key of HighScoreLevel, for tools that set the starting level before any manager exists.
     static constexpr const char* kHighScoreLevelKey = "HighScoreLevel";
+    /// The window's fullscreen choice (1 = fullscreen), read and written by the app around the window.
+    static constexpr const char* kIsFullscreenKey = "IsFullscreen";
     /// The highest level number reached (DefaultStartlevel when none is stored); each run starts there.
     int HighScoreLevel() const;
     void SetHighScoreLevel(int i_Value);
@@ -51,6 +53,14 @@ public:
     void SetIsMusicMuted(bool i_Value);
     bool IsVibrationOn() const;
     void SetIsVibrationOn(bool i_Value);
+    /// Volumes from 0 to 1 ("MasterVolume", "MusicVolume", "SFXVolume"); stored values are clamped on the way in
+    /// and out, and an absent or unreadable one reads its default (master 1, music 0.7, effects 1).
+    float MasterVolume() const;
+    void SetMasterVolume(float i_Value);
+    float MusicVolume() const;
+    void SetMusicVolume(float i_Value);
+    float SFXVolume() const;
+    void SetSFXVolume(float i_Value);
     int TotalVideosWatched() const;
     void SetTotalVideosWatched(int i_Value);
     int TotalInterstitialsWatched() const;

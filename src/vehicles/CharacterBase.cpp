@@ -163,6 +163,7 @@ void CharacterBase::PlayVFX(ePoolType i_PoolType, Vector3 i_Position) {
 }
 
 void CharacterBase::CharacterDeath() {
+    CarExplodedEvent::Trigger(m_IsPlayer, GetTransform()->Position());
     ExplodeVisibleParts();
     if (CharacterTarget* target = m_CharacterTarget.Get()) target->SetDeadState(true);
     m_IsDead = true;

@@ -179,3 +179,68 @@ TEST_F(InputManagerTest, PinchReportsSpreadChangesAndStartsOverWhenFingersChange
     ASSERT_EQ(zooms.size(), 3u);
     EXPECT_NEAR(zooms[2], 0.1f / 320.0f, 1e-7f);
 }
+
+TEST_F(InputManagerTest, KeysAndTheStickDriveInTheDirectionOfTheEquivalentDrag) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        Vector2 stick;
+        Vector2 drag; // the equivalent finger drag, inches; zero: no driving
+    };
+    const std::vector<Case> cases = {
+        {"W", {'w'}, {}, {0, 1}},
+        {"down arrow", {engine::kKeyDown}, {}, {0, -1}},
+        {"A and W", {'a', 'w'}, {}, {-1, 1}},
+        {"D and A cancel", {'d', 'a'}, {}, {}},
+        {"stick", {}, {0.6f, -0.8f}, {0.6f, -0.8f}},
+        {"stick half way", {}, {0.3f, 0.3f}, {1, 1}},
+        {"stick in its dead zone", {}, {0.1f, -0.15f}, {}},
+        {"keys over the stick", {engine::kKeyRight}, {0.0f, 1.0f}, {1, 0}},
+    };
+    constexpr float kDpi = 320.0f;
+    for (const Case& c : cases) {
+        // The finger's drag, as the reference.
+        NewScene();
+        GameConfig::Instance()->Input.DragSensitivity = {2.0f, 3.0f};
+        InputManager* input = MakeInput(kDpi);
+        Vector2 byFinger;
+        if (c.drag.SqrMagnitude() > 0.0f) {
+            Press({500, 900});
+            MoveTo(Vector2(500, 900) + c.drag * kDpi);
+            byFinger = input->Drag();
+            Release();
+        }
+
+        int downs = 0, ups = 0;
+        gametest::Listener<Vector2> onDown(InputManager::OnInputDown, [&](Vector2) { ++downs; });
+        gametest::Listener<> onUp(InputManager::OnInputUp, [&] { ++ups; });
+        for (int key : c.keys) {
+            engine::InputEvent e;
+            e.Type = engine::InputEvent::eType::KeyDown;
+            e.Key = key;
+            Platform().Inject(e);
+        }
+        Platform().SetGamepadStick(c.stick);
+        Step(3);
+        const Vector2 byKeys = input->Drag();
+        if (c.drag.SqrMagnitude() == 0.0f) {
+            EXPECT_EQ(downs, 0) << c.name;
+            EXPECT_EQ(byKeys.SqrMagnitude(), 0.0f) << c.name;
+            continue;
+        }
+        EXPECT_EQ(downs, 1) << c.name << ": driving starts once";
+        EXPECT_TRUE(input->IsKeyDriving()) << c.name;
+        ExpectNear(byKeys.Normalized(), byFinger.Normalized(), c.name, 1e-4f);
+
+        for (int key : c.keys) {
+            engine::InputEvent e;
+            e.Type = engine::InputEvent::eType::KeyUp;
+            e.Key = key;
+            Platform().Inject(e);
+        }
+        Platform().SetGamepadStick({});
+        Step(2);
+        EXPECT_EQ(ups, 1) << c.name << ": letting go ends the drive";
+        EXPECT_EQ(input->Drag().SqrMagnitude(), 0.0f) << c.name;
+    }
+}

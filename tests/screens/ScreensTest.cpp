@@ -18,6 +18,7 @@
 #include "storage/StorageManager.h"
 #include "widgets/ToggleButton2.h"
 #include "widgets/VibrationButton.h"
+#include "widgets/VolumeSlider.h"
 
 using namespace engine;
 
@@ -319,4 +320,52 @@ TEST_F(ScreensTest, AcceptingStoresTheConsentBeforeTheScreenFadesOut) {
 
     NewRun();
     EXPECT_TRUE(StorageManager::Instance()->IsGDPRConsentGiven()) << "kept for the next launch";
+}
+
+TEST_F(ScreensTest, VolumeSlidersShowTheStoredVolumesAndDraggingAlongTheTrackSetsAndStoresThem) {
+    StorageManager::Instance()->SetMusicVolume(0.4f);
+    AddGame();
+    auto* sound = AddSound();
+    // The template's full level for music.
+    sound->GetGameObject()->FindDescendant("MusicSource")->GetComponent<AudioSource>()->SetVolume(0.5f);
+    auto* settings = AddSettings();
+    std::vector<GameObject*> tracks;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* row =
+            Place("Slider " + std::to_string(i), Group(settings), {0, -300.0f - 150.0f * float(i)}, {800, 120});
+        row->AddComponent<VolumeSlider>();
+        GameObject* track = Place("Track", row, {0, 0}, {600, 100});
+        track->AddComponent<Image>();
+        AddText("Value", row);
+        tracks.push_back(track);
+    }
+    Go();
+    Menu().OpenMenuScreen("Screen_Settings");
+    Frames(20);
+    ASSERT_EQ(settings->Sliders().size(), 3u);
+    VolumeSlider* music = settings->Sliders()[1].Get();
+    EXPECT_FLOAT_EQ(settings->Sliders()[0]->Value(), 1.0f) << "master defaults to full";
+    EXPECT_FLOAT_EQ(music->Value(), 0.4f);
+    EXPECT_EQ(tracks[1]->Parent()->FindDescendant("Value")->GetComponent<Text>()->GetText(), "40%");
+    EXPECT_FLOAT_EQ(sound->MusicSource->Volume(), 0.2f) << "the stored volume scales the template's level";
+
+    // Press a quarter along the music track, then drag past its right end.
+    auto& events = Scene().Module<EventSystem>();
+    const Vector2 centre = Centre(tracks[1]);
+    events.Press(centre + Vector2(-150.0f, 0.0f));
+    Frames(2);
+    EXPECT_NEAR(music->Value(), 0.25f, 0.011f);
+    for (float x : {0.0f, 200.0f, 400.0f}) {
+        events.Move(centre + Vector2(x, 10.0f));
+        Frames(2);
+    }
+    events.Release(centre + Vector2(400.0f, 10.0f));
+    Frames(2);
+    EXPECT_FLOAT_EQ(music->Value(), 1.0f) << "held at the end";
+    EXPECT_FLOAT_EQ(StorageManager::Instance()->MusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(sound->MusicSource->Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(StorageManager::Instance()->SFXVolume(), 1.0f) << "the other sliders are untouched";
+
+    NewRun();
+    EXPECT_FLOAT_EQ(StorageManager::Instance()->MusicVolume(), 1.0f) << "kept for the next launch";
 }

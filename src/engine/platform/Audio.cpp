@@ -1,6 +1,7 @@
 #include "engine/platform/Audio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <SDL.h>
@@ -23,7 +24,10 @@ void SDLCALL FillStream(void* i_Mixer, Uint8* o_Stream, int i_Bytes) {
 
 Audio::Audio(Scene& i_Scene) : m_Mixer(std::make_shared<Mixer>(kWantedRate, kChannels)) { (void)i_Scene; }
 
-Audio::~Audio() { CloseDevice(); }
+Audio::~Audio() {
+    StopRecording();
+    CloseDevice();
+}
 
 Audio& Audio::Current() { return Scene::Current()->Module<Audio>(); }
 
@@ -82,8 +86,78 @@ void Audio::AdvanceClock(float i_Seconds) {
     while (frames > 0) {
         const int chunk = int(std::min<int64_t>(frames, kScratchFrames));
         m_Mixer->Mix(m_DummyMix.data(), chunk);
+        if (m_Recording) Record(chunk);
         frames -= chunk;
     }
+}
+
+namespace {
+
+void PutU32(uint8_t* o_At, uint32_t i_Value) {
+    for (int i = 0; i < 4; ++i) o_At[i] = uint8_t(i_Value >> (8 * i));
+}
+
+void PutU16(uint8_t* o_At, uint16_t i_Value) {
+    o_At[0] = uint8_t(i_Value);
+    o_At[1] = uint8_t(i_Value >> 8);
+}
+
+/// The 44-byte header of a 16-bit PCM WAV of `i_Frames` frames.
+std::array<uint8_t, 44> WavHeader(int i_Rate, int i_Channels, int64_t i_Frames) {
+    std::array<uint8_t, 44> h{};
+    const auto data = uint32_t(std::min<int64_t>(i_Frames * i_Channels * 2, 0xffffffffLL - 36));
+    std::copy_n("RIFF", 4, h.begin());
+    PutU32(&h[4], 36 + data);
+    std::copy_n("WAVEfmt ", 8, h.begin() + 8);
+    PutU32(&h[16], 16);
+    PutU16(&h[20], 1);
+    PutU16(&h[22], uint16_t(i_Channels));
+    PutU32(&h[24], uint32_t(i_Rate));
+    PutU32(&h[28], uint32_t(i_Rate * i_Channels * 2));
+    PutU16(&h[32], uint16_t(i_Channels * 2));
+    PutU16(&h[34], 16);
+    std::copy_n("data", 4, h.begin() + 36);
+    PutU32(&h[40], data);
+    return h;
+}
+
+} // namespace
+
+bool Audio::StartRecording(const std::string& i_Path) {
+    StopRecording();
+    m_Recording = std::fopen(i_Path.c_str(), "wb");
+    if (!m_Recording) return false;
+    m_RecordingFailed = false;
+    m_RecordedFrames = 0;
+    const auto header = WavHeader(m_Mixer->SampleRate(), kChannels, 0);
+    if (std::fwrite(header.data(), 1, header.size(), m_Recording) != header.size()) m_RecordingFailed = true;
+    return true;
+}
+
+static_assert(std::endian::native == std::endian::little, "recordings write samples in the machine's byte order");
+
+void Audio::Record(int i_Frames) {
+    const int samples = i_Frames * kChannels;
+    for (int i = 0; i < samples; ++i) {
+        const float v = std::clamp(m_DummyMix[size_t(i)], -1.0f, 1.0f);
+        m_DummyPcm[size_t(i)] = int16_t(std::lrint(v * 32767.0f));
+    }
+    if (std::fwrite(m_DummyPcm.data(), sizeof(int16_t), size_t(samples), m_Recording) != size_t(samples))
+        m_RecordingFailed = true;
+    m_RecordedFrames += i_Frames;
+}
+
+bool Audio::StopRecording() {
+    if (!m_Recording) return false;
+    bool ok = !m_RecordingFailed;
+    const auto header = WavHeader(m_Mixer->SampleRate(), kChannels, m_RecordedFrames);
+    if (std::fseek(m_Recording, 0, SEEK_SET) != 0 ||
+        std::fwrite(header.data(), 1, header.size(), m_Recording) != header.size())
+        ok = false;
+    if (std::fflush(m_Recording) != 0 || std::ferror(m_Recording)) ok = false;
+    if (std::fclose(m_Recording) != 0) ok = false;
+    m_Recording = nullptr;
+    return ok;
 }
 
 } // namespace engine

@@ -2,7 +2,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/core/Scene.h"
 
@@ -27,6 +29,16 @@ public:
     void CloseDevice();
     bool HasDevice() const { return m_Device != 0; }
 
+    /// Without a device, writes everything the frame clock mixes from now on to a 16-bit stereo WAV file, so a
+    /// headless run records what a player would have heard. False when the file cannot be created.
+    bool StartRecording(const std::string& i_Path);
+    /// Finishes the WAV's header and closes the file; false when anything of it could not be written (or nothing
+    /// was being recorded).
+    bool StopRecording();
+    bool IsRecording() const { return m_Recording != nullptr; }
+    /// Frames written to the recording so far.
+    int64_t RecordedFrames() const { return m_RecordedFrames; }
+
     Mixer& GetMixer() { return *m_Mixer; }
     /// The mixer, shared with the audio sources so it outlives every one of them.
     const std::shared_ptr<Mixer>& SharedMixer() const { return m_Mixer; }
@@ -40,6 +52,8 @@ public:
 private:
     /// Mixes `i_Seconds` of output into scratch, standing in for a device.
     void AdvanceClock(float i_Seconds);
+    /// Appends the scratch mix's first `i_Frames` frames to the recording.
+    void Record(int i_Frames);
 
     static constexpr int kScratchFrames = 1024;
     std::shared_ptr<Mixer> m_Mixer;
@@ -47,6 +61,10 @@ private:
     bool m_Warned = false;
     double m_PendingFrames = 0.0; // frame-clock time not yet mixed, in output frames
     std::array<float, kScratchFrames * 2> m_DummyMix{};
+    std::FILE* m_Recording = nullptr;
+    bool m_RecordingFailed = false;
+    int64_t m_RecordedFrames = 0;
+    std::array<int16_t, kScratchFrames * 2> m_DummyPcm{};
 };
 
 } // namespace engine

@@ -43,7 +43,11 @@ enum KeyCode : int {
     kKeyLeft = 1100,
     kKeyRight,
     kKeyUp,
-    kKeyDown
+    kKeyDown,
+    // A game controller's buttons arrive as keys.
+    kKeyGamepadA = 1200,
+    kKeyGamepadB,
+    kKeyGamepadStart
 };
 
 /// The scene module holding this frame's input state. Events injected during a frame take effect at the next
@@ -69,6 +73,10 @@ public:
     bool GetKey(int i_Key) const;
     bool GetKeyDown(int i_Key) const;
     bool GetKeyUp(int i_Key) const;
+    /// A game controller's left stick, each axis -1 to 1 with up positive; zero without a controller.
+    Vector2 GamepadStick() const { return m_GamepadStick; }
+    /// Sets the stick at once (the window module, as the controller reports it, and tests).
+    void SetGamepadStick(Vector2 i_Stick) { m_GamepadStick = i_Stick; }
 
     /// The current scene's input module.
     static Input& Current();
@@ -82,6 +90,7 @@ private:
     std::vector<Touch> m_Touches;
     Vector2 m_MousePosition;
     bool m_TouchSupported = false;
+    Vector2 m_GamepadStick;
     uint8_t m_Mouse[3] = {}, m_MouseDown[3] = {}, m_MouseUp[3] = {};
     std::vector<int> m_KeysHeld, m_KeysDown, m_KeysUp;
 };

@@ -16,8 +16,8 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kClipCount = int(eSynthClip::Count);
 
-constexpr std::array<std::string_view, kClipCount> kNames = {"SawGrind",   "Hit",  "PartBreak", "Explosion",
-                                                             "CannonShot", "Coin", "UIClick",   "Music"};
+constexpr std::array<std::string_view, kClipCount> kNames = {
+    "SawGrind", "Hit", "PartBreak", "Explosion", "CannonShot", "Coin", "UIClick", "Music", "Win", "Lose"};
 
 // ---- Building blocks --------------------------------------------------------------------------------------------
 
@@ -391,6 +391,38 @@ std::vector<float> Music(int r) {
     return out;
 }
 
+// ---- Stingers ---------------------------------------------------------------------------------------------------
+
+/// A short phrase of plucked square-ish notes, each `i_Step` seconds after the last, the last one held longer.
+std::vector<float> Phrase(int r, const std::vector<int>& i_Notes, double i_Step, double i_LastHold) {
+    const double total = i_Step * double(i_Notes.size() - 1) + i_LastHold;
+    const auto n = int64_t(total * r);
+    std::vector<float> out(static_cast<size_t>(n), 0.0f);
+    auto timbre = [](double phase) {
+        return std::sin(phase) + 0.33 * std::sin(3 * phase) + 0.2 * std::sin(5 * phase) + 0.3 * std::sin(2 * phase);
+    };
+    for (size_t k = 0; k < i_Notes.size(); ++k) {
+        const double hz = MidiToHz(i_Notes[k]);
+        const bool last = k + 1 == i_Notes.size();
+        const double decay = last ? i_LastHold * 0.45 : i_Step * 1.2;
+        const auto first = int64_t(double(k) * i_Step * r);
+        for (int64_t i = first; i < n; ++i) {
+            const double t = double(i - first) / r;
+            const double vibrato = last ? 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.2) : 1.0;
+            out[size_t(i)] += float(timbre(kTwoPi * hz * vibrato * t) * Attack(t, 0.004) * Decay(t, decay));
+        }
+    }
+    FadeEdges(out, 1, r, 0.002, 0.08);
+    Normalize(out, 0.55f);
+    return out;
+}
+
+// C major arpeggio up to the octave, ending on a held high C.
+std::vector<float> Win(int r) { return Phrase(r, {72, 76, 79, 84}, 0.11, 0.9); }
+
+// A slow fall through a diminished shape, ending on a low held note.
+std::vector<float> Lose(int r) { return Phrase(r, {67, 63, 60, 54}, 0.26, 1.1); }
+
 } // namespace
 
 std::string_view SynthClips::Name(eSynthClip i_Clip) {
@@ -420,6 +452,10 @@ std::shared_ptr<AudioClip> SynthClips::Generate(eSynthClip i_Clip, int i_SampleR
         return AudioClip::FromSamples(name, 1, r, UIClick(r));
     case eSynthClip::Music:
         return AudioClip::FromSamples(name, 2, r, Music(r));
+    case eSynthClip::Win:
+        return AudioClip::FromSamples(name, 1, r, Win(r));
+    case eSynthClip::Lose:
+        return AudioClip::FromSamples(name, 1, r, Lose(r));
     case eSynthClip::Count:
         break;
     }

@@ -16,6 +16,8 @@ enum class eSynthClip {
     Coin,       // a coin collected
     UIClick,    // a button tap
     Music,      // a short cheerful stereo loop
+    Win,        // a rising fanfare for a level won
+    Lose,       // a falling phrase for a level lost
     Count
 };
 

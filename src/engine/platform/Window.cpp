@@ -145,6 +145,9 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
         o_Error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
+    // Game controllers drive too; without the subsystem the game plays by mouse, touch and keys alone.
+    if (!m_Settings.Headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning("No game controllers: {}", SDL_GetError());
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -174,6 +177,8 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
         flags |= SDL_WINDOW_HIDDEN;
     else if (m_Settings.Resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    if (m_Settings.Fullscreen && !m_Settings.Headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_Fullscreen = m_Settings.Fullscreen;
     SDL_Window* window = SDL_CreateWindow(m_Settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           m_Settings.Width, m_Settings.Height, flags);
     if (!window) {
@@ -320,9 +325,41 @@ void Window::OnPlatformEvents() {
             if (e.type == SDL_FINGERUP) m_FingerUsed[finger] = false;
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Hot-plugged controllers are opened as they come; SDL closes them at exit.
+            SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                SDL_GameControllerClose(pad);
+            input.SetGamepadStick(Vector2::Zero());
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            Vector2 stick = input.GamepadStick();
+            const float value = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = value;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick.y = -value; // SDL's y grows downwards
+            input.SetGamepadStick(stick);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            ev.Key = e.cbutton.button == SDL_CONTROLLER_BUTTON_A       ? kKeyGamepadA
+                     : e.cbutton.button == SDL_CONTROLLER_BUTTON_B     ? kKeyGamepadB
+                     : e.cbutton.button == SDL_CONTROLLER_BUTTON_START ? kKeyGamepadStart
+                                                                       : 0;
+            if (ev.Key == 0) break;
+            ev.Type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::eType::KeyDown : InputEvent::eType::KeyUp;
+            input.Inject(ev);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
+            // F11 and Alt+Enter belong to the window: they toggle fullscreen and reach the game as nothing.
+            if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                if (e.type == SDL_KEYDOWN) SetFullscreen(!m_Fullscreen);
+                break;
+            }
             ev.Key = KeyFromSdl(e.key.keysym.sym);
             if (ev.Key == 0) break;
             ev.Type = e.type == SDL_KEYDOWN ? InputEvent::eType::KeyDown : InputEvent::eType::KeyUp;
@@ -332,6 +369,18 @@ void Window::OnPlatformEvents() {
             break;
         }
     }
+}
+
+void Window::SetFullscreen(bool i_Fullscreen) {
+    if (!m_Window || i_Fullscreen == m_Fullscreen) return;
+    if (!m_Settings.Headless && SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_Window),
+                                                        i_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("window: cannot {} fullscreen ({})", i_Fullscreen ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    m_Fullscreen = i_Fullscreen;
+    UpdateSize();
+    OnFullscreenChanged.Raise(i_Fullscreen);
 }
 
 void Window::EnsureFrameBuffers() {

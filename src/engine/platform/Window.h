@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ struct WindowSettings {
     bool Resizable = true;
     /// Multisampling of the frame (1 = none).
     int Samples = 4;
+    /// Desktop fullscreen from the start (visible windows only).
+    bool Fullscreen = false;
 };
 
 /// The window size that fits a usable screen area of `i_ScreenWidth`×`i_ScreenHeight` pixels: the asked size when
@@ -49,6 +52,11 @@ public:
     /// The window was closed by the user (or RequestQuit was called).
     bool QuitRequested() const { return m_QuitRequested; }
     void RequestQuit() { m_QuitRequested = true; }
+    /// Desktop fullscreen on or off; F11 and Alt+Enter toggle it. Off-screen windows only keep the state.
+    void SetFullscreen(bool i_Fullscreen);
+    bool IsFullscreen() const { return m_Fullscreen; }
+    /// Raised with the new state whenever fullscreen changes.
+    Event<bool> OnFullscreenChanged;
     /// Drawable width in pixels.
     int Width() const { return m_DrawableWidth; }
     /// Drawable height in pixels.
@@ -90,6 +98,7 @@ private:
     void* m_Context = nullptr; // SDL_GLContext
     uint64_t m_ContextSerial = 0;
     bool m_QuitRequested = false;
+    bool m_Fullscreen = false;
     int m_WindowWidth = 0, m_WindowHeight = 0;
     int m_DrawableWidth = 0, m_DrawableHeight = 0;
     float m_Dpi = 0.0f;
