@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/FileOut.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
 #include "storage/ProgressStore.h"
@@ -145,33 +146,57 @@ bool SaveScreenshot(engine::Window* i_Window, const AppOptions& i_Options) {
     return false;
 }
 
-/// Prints the autopilot's tally and writes its report; the run's exit code.
+/// Prints the autopilot's tally and writes its report; the run's exit code. A run that reached the --frames limit
+/// given did what was asked; one whose autopilot found nothing to do did not.
 int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
     const auto& results = i_Autopilot.Results();
     int won = 0;
     for (const auto& r : results) won += r.Won ? 1 : 0;
-    std::printf("autoplay: %d of %d levels won (seed %u)\n", won, int(results.size()), i_Options.Seed);
+    std::printf("autoplay: %d of %d attempts won (seed %u)\n", won, int(results.size()), i_Options.Seed);
     if (!i_Options.Report.empty()) {
-        std::ofstream out(i_Options.Report, std::ios::binary | std::ios::trunc);
-        out << i_Autopilot.ReportJson(i_Options.Seed);
-        if (!out.flush()) {
-            std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Report.c_str());
+        std::string error;
+        if (!engine::WriteWholeFile(i_Options.Report, i_Autopilot.ReportJson(i_Options.Seed), error)) {
+            std::fprintf(stderr, "gearsaw: could not write %s: %s\n", i_Options.Report.c_str(), error.c_str());
             return 1;
         }
     }
-    if (!i_Autopilot.Done()) {
-        std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d levels\n", int(results.size()),
+    if (i_Autopilot.Done()) return 0;
+    if (i_Autopilot.Stuck()) {
+        std::fprintf(stderr, "gearsaw: the autopilot got stuck after %d of %d attempts\n", int(results.size()),
                      i_Options.Levels);
         return 1;
     }
-    return 0;
+    if (i_Options.Frames > 0) {
+        std::printf("autoplay: stopped at the %d frames asked for, after %d of %d attempts\n", i_Options.Frames,
+                    int(results.size()), i_Options.Levels);
+        return 0;
+    }
+    std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d attempts\n", int(results.size()),
+                 i_Options.Levels);
+    return 1;
 }
 
 } // namespace
 
 int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
+    if (IsHeadless(i_Options) && i_Options.Frames == 0) {
+        std::fprintf(stderr, "gearsaw: --frames 0 runs until the window closes, which a headless run never does; "
+                             "give the number of frames to run\n");
+        return 1;
+    }
     AutoplayDataDir autoplayData;
     ChooseFolders(i_Options, autoplayData);
+    std::string error;
+    if (!i_Options.DataDir.empty() && !engine::DataDir::Create(error)) {
+        std::fprintf(stderr, "gearsaw: %s\n", error.c_str());
+        return 1;
+    }
+    // One game per data folder: a second would overwrite what the first stores, and rotate away its log.
+    engine::DataDir::Lock lock;
+    if (!lock.Take(engine::DataDir::Get(), error)) {
+        std::fprintf(stderr, "gearsaw: %s\n", error.c_str());
+        return 1;
+    }
     CloseStoreAtEnd closeStore;
     // Every log line of the run also goes to gearsaw.log in the data folder.
     engine::Log::SetFile((engine::DataDir::Get() / kLogFileName).string());

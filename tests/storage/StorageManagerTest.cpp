@@ -119,9 +119,8 @@ TEST_F(StorageTest, CoinsAsACollectableRaiseBothEvents) {
     Listener<int> c(StorageManagerBase::OnCoinsAmountChanged, [&](int) { events.push_back("legacy"); });
     store.SetCoinsAmount(250);
     store.SubtractCollectable(eCollectableType::Coin, 300);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"collectable 220 250", "coins 250", "collectable -300 -50", "coins -50"}));
-    EXPECT_EQ(ProgressStore::Get().GetInt("Coin"), -50) << "never clamped";
+    EXPECT_EQ(events, (std::vector<std::string>{"collectable 220 250", "coins 250", "collectable -250 0", "coins 0"}));
+    EXPECT_EQ(ProgressStore::Get().GetInt("Coin"), 0) << "a spend beyond the amount stops at 0";
     EXPECT_FALSE(ProgressStore::Get().HasKey("CoinsAmount"));
 }
 

@@ -1,6 +1,6 @@
 // The engine's log: info, warning and error lines to the console and to the log file (a shipped build keeps the
-// console quiet while the file still gets every line), and the development builds' warnings about misused engine
-// calls.
+// console to warnings and errors while the file still gets every line), and the development builds' warnings about
+// misused engine calls.
 #pragma once
 #include <source_location>
 #include <string>
@@ -14,11 +14,13 @@ enum class eLevel { Info, Warning, Error };
 
 /// Writes one line to the log file, and to the console unless the console is switched off.
 void Write(eLevel i_Level, std::string_view i_Message);
-/// Switches the console's lines on or off; the log file gets every line either way.
+/// Switches the console's info lines on or off (warnings and errors always show); the log file gets every line
+/// either way.
 void SetEnabled(bool i_Enabled);
 bool IsEnabled();
-/// Also writes every line to this file, replacing what a previous run left there; an empty path writes to the
-/// console alone. A file that cannot be opened is reported on the console and skipped.
+/// Also writes every line to this file, starting it empty; the previous run's log is kept as "<path>.1". An empty
+/// path writes to the console alone. A path that is not a regular file (a symbolic link, a pipe, a device) is never
+/// opened, followed or truncated; it and a file that cannot be opened are reported on the console and skipped.
 void SetFile(const std::string& i_Path);
 /// Counts the warning lines written so far, whether shown or not (tests check that a warning was raised).
 int WarningCount();
