@@ -227,8 +227,15 @@ struct KeyValueStore::Impl {
     }
 
     // A sound file that cannot be written is still read, so the player keeps the progress it holds.
+    // A file without a log is read as immutable, which makes no companion files: a read-only connection would make
+    // a memory index with the file's read-only mode, which would keep the store read-only after its mode is set
+    // back. A log with content must be read through, so then the plain read-only mode comes first.
     bool OpenForReading(const std::string& i_Path) {
-        for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        std::error_code error;
+        const bool log = std::filesystem::file_size(i_Path + "-wal", error) > 0 && !error;
+        const char* plain = "?mode=ro";
+        const char* immutable = "?mode=ro&immutable=1";
+        for (const char* query : {log ? plain : immutable, log ? immutable : plain}) {
             CloseDb();
             const std::string uri = "file:" + UriPath(i_Path) + query;
             int rc = sqlite3_open_v2(uri.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
@@ -281,6 +288,10 @@ struct KeyValueStore::Impl {
     OpenAttempt TryOpen(const char* i_Path, bool i_InMemory) {
         int rc = i_InMemory ? SQLITE_OK : FaultAt(KeyValueStore::eFaultPoint::OpenReadWrite);
         if (rc != SQLITE_OK) return FailureOf(nullptr, rc);
+        // A read-only file is only ever opened for reading: opened for writing, SQLite would make its log files
+        // with the file's read-only mode, and they would keep it read-only after its mode is set back.
+        if (!i_InMemory && access(i_Path, F_OK) == 0 && access(i_Path, W_OK) != 0)
+            return {eOpenResult::Unavailable, "the file is read-only"};
         rc = sqlite3_open_v2(i_Path, &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return FailureOf(Db, rc);
         sqlite3_busy_timeout(Db, 5000);
