@@ -13,7 +13,7 @@ template <> void EarnObjectLinearData::Reflect(engine::FieldList<EarnObjectLinea
         "InitialMoveOffset", &L::InitialMoveOffset)("InitialMoveEase", &L::InitialMoveEase)(
         "FinalSizeDeltaAmount", &L::FinalSizeDeltaAmount)("FinalSizeDeltaDuration", &L::FinalSizeDeltaDuration)(
         "FinalSizeDeltaEase", &L::FinalSizeDeltaEase)("FinalAnimData", &L::FinalAnimData)(
-        "CoinsNumber", &T::CoinsNumber)("DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve",
+        "CoinsNumber", &T::CoinsNumber, 0, 1000)("DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve",
                                                                                     &T::DelayBetweenCoinsCurve);
 }
 
@@ -26,7 +26,7 @@ template <> void EarnObjectBurstData::Reflect(engine::FieldList<EarnObjectBurstD
         "BurstMoveEase", &B::BurstMoveEase)("BurstSizeDeltaEase", &B::BurstSizeDeltaEase)(
         "WaitSizeDeltaAmount", &B::WaitSizeDeltaAmount)("WaitSizeDeltaEase", &B::WaitSizeDeltaEase)(
         "WaitSizeDeltaDuration", &B::WaitSizeDeltaDuration)("FinalAnimData", &B::FinalAnimData)(
-        "CoinsNumber", &T::CoinsNumber)("DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve",
+        "CoinsNumber", &T::CoinsNumber, 0, 1000)("DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve",
                                                                                     &T::DelayBetweenCoinsCurve);
 }
 

@@ -126,7 +126,12 @@ void GamePlayVariablesEditor::Reflect(engine::FieldList<GamePlayVariablesEditor>
 }
 
 void LevelsVariablesEditor::Reflect(engine::FieldList<LevelsVariablesEditor>& f) {
-    Fields(f)("Levels", &LevelsVariablesEditor::Levels);
+    // A run needs a level to play, and every level of the list is checked at load.
+    f.Custom("Levels", [](LevelsVariablesEditor& o, const engine::Json& j, engine::ReadContext& c) {
+        engine::ReadValue(j, o.Levels, c);
+        if (o.Levels.empty()) c.Fail("the level list is empty");
+        if (o.Levels.size() > 1000) c.Fail("more than 1000 levels");
+    });
 }
 
 void QuorvelSDKSlim::Collectable::CollectableData::Reflect(engine::FieldList<CollectableData>& f) {

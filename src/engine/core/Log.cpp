@@ -98,7 +98,7 @@ std::atomic<bool> g_Development{true};
 /// The call sites that have had their misuse warning.
 struct WarnedSites {
     std::mutex Lock;
-    std::vector<std::source_location> Sites;
+    std::vector<engine::SourceLocation> Sites;
 };
 WarnedSites& Warned() {
     static WarnedSites warned;
@@ -147,11 +147,11 @@ int WarningCount() { return g_Warnings; }
 bool IsDevelopmentBuild() { return g_Development; }
 void SetDevelopmentBuild(bool i_Development) { g_Development = i_Development; }
 
-bool FirstWarningAt(const std::source_location& i_Site) {
+bool FirstWarningAt(const engine::SourceLocation& i_Site) {
     WarnedSites& warned = Warned();
     std::lock_guard lock(warned.Lock);
     // By name, not by pointer: an inline function's sites may carry a copy of the file name in each unit.
-    for (const std::source_location& s : warned.Sites)
+    for (const engine::SourceLocation& s : warned.Sites)
         if (s.line() == i_Site.line() && s.column() == i_Site.column() &&
             std::strcmp(s.file_name(), i_Site.file_name()) == 0)
             return false;

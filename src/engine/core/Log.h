@@ -2,11 +2,12 @@
 // console to warnings and errors while the file still gets every line), and the development builds' warnings about
 // misused engine calls.
 #pragma once
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include <fmt/core.h>
+
+#include "engine/core/SourceLocation.h"
 
 namespace engine::Log {
 
@@ -30,7 +31,7 @@ int WarningCount();
 bool IsDevelopmentBuild();
 void SetDevelopmentBuild(bool i_Development);
 /// True the first time a call site asks, false after: misuse warnings are written once per site.
-bool FirstWarningAt(const std::source_location& i_Site);
+bool FirstWarningAt(const engine::SourceLocation& i_Site);
 
 template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
     Write(eLevel::Info, fmt::format(f, static_cast<A&&>(a)...));
@@ -39,9 +40,9 @@ template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) {
     Write(eLevel::Warning, fmt::format(f, static_cast<A&&>(a)...));
 }
 /// A warning about a call the engine ignores because it cannot do what was asked, naming the caller's site
-/// (`i_Site`, which the engine operation takes as a defaulted std::source_location) and the remedy. Written in
+/// (`i_Site`, which the engine operation takes as a defaulted engine::SourceLocation) and the remedy. Written in
 /// development builds only, and once per site, so a mistake made every frame costs one line.
-template <class... A> void Misuse(const std::source_location& i_Site, fmt::format_string<A...> f, A&&... a) {
+template <class... A> void Misuse(const engine::SourceLocation& i_Site, fmt::format_string<A...> f, A&&... a) {
     if (!IsDevelopmentBuild() || !FirstWarningAt(i_Site)) return;
     Write(eLevel::Warning,
           fmt::format("{}:{}: {}", i_Site.file_name(), i_Site.line(), fmt::format(f, static_cast<A&&>(a)...)));
