@@ -28,8 +28,8 @@ struct Outcome {
 /// i_Unprivileged runs it as "nobody" when the tests run as the superuser, whom file permissions do not bind.
 Outcome RunGearsaw(const std::string& i_Arguments, bool i_Exactly = false, const std::string& i_Folder = {},
                    bool i_Unprivileged = false) {
-    const std::string user = i_Unprivileged && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
-                                                               : "";
+    const std::string user =
+        i_Unprivileged && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     const std::string command = (i_Folder.empty() ? std::string() : "cd '" + i_Folder + "' && ") +
                                 "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + user + "timeout -s KILL 60 '" +
                                 GEARSAW_BINARY + "' " + (i_Exactly ? "" : "--headless --frames 5 ") + i_Arguments +
@@ -219,8 +219,8 @@ TEST(CliTest, OutOfRangeOrMalformedValuesAreRefusedWithAPlainMessage) {
 TEST(CliTest, ADataFolderThatCannotBeCreatedIsAnError) {
     gametest::TempFolder work;
     std::ofstream(work.Path() / "blocker") << "a file where the folder should go";
-    const Outcome run = RunGearsaw("--data-dir '" + (work.Path() / "blocker" / "data").string() + "'", false,
-                                   work.Path().string());
+    const Outcome run =
+        RunGearsaw("--data-dir '" + (work.Path() / "blocker" / "data").string() + "'", false, work.Path().string());
     EXPECT_EQ(run.ExitCode, 1) << run.Output;
     EXPECT_NE(run.Output.find("cannot create the data folder"), std::string::npos) << run.Output;
     EXPECT_FALSE(fs::exists(work.Path() / "progress.db"));

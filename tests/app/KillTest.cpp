@@ -48,8 +48,8 @@ std::pair<int, std::string> RunSecondGame(const fs::path& i_Data) {
 /// Starts the autopilot on the data folder and kills it (SIGKILL) `i_Delay` after the moment chosen: its start, or
 /// with `i_AfterEarning` the first change of its coins (so a slow build still gets as far as earning). With
 /// `i_WhilePlaying`, that is called once the coins first change, while the game plays on. Its output until then.
-std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, bool i_AfterEarning,
-                        std::chrono::milliseconds i_Delay, const std::function<void()>& i_WhilePlaying = {}) {
+std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, bool i_AfterEarning, std::chrono::milliseconds i_Delay,
+                        const std::function<void()>& i_WhilePlaying = {}) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();

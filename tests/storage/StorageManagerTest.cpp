@@ -149,9 +149,18 @@ TEST_F(StorageTest, CountersLevelsAndCoinsSaturateInsteadOfWrapping) {
         int expected;
     };
     const Case cases[] = {
-        {"Coin", kMax, [](StorageManager& s) { s.AddCollectable(eCollectableType::Coin, 10); return s.CoinsAmount(); },
+        {"Coin", kMax,
+         [](StorageManager& s) {
+             s.AddCollectable(eCollectableType::Coin, 10);
+             return s.CoinsAmount();
+         },
          int(kMax)},
-        {"Coin", INT64_MAX, [](StorageManager& s) { s.AddCoinsAmount(10); return s.CoinsAmount(); }, int(kMax)},
+        {"Coin", INT64_MAX,
+         [](StorageManager& s) {
+             s.AddCoinsAmount(10);
+             return s.CoinsAmount();
+         },
+         int(kMax)},
         {"Coin", -5, [](StorageManager& s) { return s.CoinsAmount(); }, 0},
         {"HighScoreLevel", int64_t(1) << 31, [](StorageManager& s) { return s.HighScoreLevel(); },
          StorageManagerBase::kMaxLevel},

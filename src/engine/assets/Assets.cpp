@@ -102,8 +102,10 @@ public:
         m_Stack.pop_back();
         return true;
     }
-    bool parse_error(std::size_t i_Position, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t i_Position, const std::string&, const nlohmann::detail::exception& i_Error) override {
         m_ErrorAt = i_Position;
+        // A number too big for a double is well-formed JSON; it is refused as out of range, not as malformed.
+        if (std::strstr(i_Error.what(), "number overflow")) m_Refusal = "number out of range";
         return false;
     }
 
@@ -230,8 +232,10 @@ nlohmann::json Assets::ParseJson(std::string_view i_Text, const std::string& i_N
         throw AssetError(i_Name, "", std::string("malformed JSON: ") + e.what());
     }
     if (ok) return root;
-    if (!builder.Refusal().empty()) throw AssetError(i_Name, "", builder.Refusal());
     const size_t at = builder.ErrorAt();
+    if (!builder.Refusal().empty() && at > 0)
+        throw AssetError(i_Name, "", builder.Refusal() + " at " + Where(i_Text, at - 1));
+    if (!builder.Refusal().empty()) throw AssetError(i_Name, "", builder.Refusal());
     throw AssetError(i_Name, "", "malformed JSON at " + Where(i_Text, at > 0 ? at - 1 : 0));
 }
 

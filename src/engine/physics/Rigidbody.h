@@ -43,7 +43,8 @@ public:
     void SetVelocity(Vector3 i_Velocity, engine::SourceLocation i_Site = engine::SourceLocation::current());
     /// Radians per second about each world axis.
     Vector3 AngularVelocity() const;
-    void SetAngularVelocity(Vector3 i_AngularVelocity, engine::SourceLocation i_Site = engine::SourceLocation::current());
+    void SetAngularVelocity(Vector3 i_AngularVelocity,
+                            engine::SourceLocation i_Site = engine::SourceLocation::current());
 
     /// The body's pose: its object's world position and rotation as the physics world holds them.
     Vector3 Position() const;

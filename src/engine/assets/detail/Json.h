@@ -87,8 +87,7 @@ public:
     template <class F> FieldList& Field(const char* i_Name, F T::*i_Member);
     /// A number field refusing values outside [i_Min, i_Max] (counts and sizes that memory or time depend on).
     template <class F>
-    requires std::is_arithmetic_v<F>
-    FieldList& Field(const char* i_Name, F T::*i_Member, F i_Min, F i_Max) {
+    requires std::is_arithmetic_v<F> FieldList& Field(const char* i_Name, F T::*i_Member, F i_Min, F i_Max) {
         m_Fields.push_back({i_Name, [i_Member, i_Min, i_Max](T& obj, const Json& j, ReadContext& c) {
                                 F v{};
                                 ReadValue(j, v, c);
