@@ -12,6 +12,7 @@
 #include "app/Autopilot.h"
 #include "app/DevTools.h"
 #include "app/GameTypes.h"
+#include "app/StoreWarning.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -115,7 +116,7 @@ int FrameLimit(const AppOptions& i_Options, bool i_Autopilot) {
 
 /// The frame loop: real time in a window, the fixed frame time headless.
 void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Window* i_Window, DevTools* i_Dev,
-               Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
+               StoreWarning* i_StoreWarning, Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
     const bool headless = IsHeadless(i_Options);
     const int frames = FrameLimit(i_Options, i_Autopilot != nullptr);
     using Clock = std::chrono::steady_clock;
@@ -134,6 +135,7 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         }
         i_Scene.Step(dt);
         if (i_Dev) i_Dev->AfterFrame();
+        if (i_StoreWarning) i_StoreWarning->AfterFrame();
         if (i_AfterFrame) i_AfterFrame(i_Scene, frame);
         if (i_Window && i_Window->QuitRequested()) break;
     }
@@ -212,8 +214,10 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     LoadContent(scene, i_Options);
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
+    // Whoever sees the window sees when progress cannot be saved; the terminal and the log get the warning anyway.
+    std::unique_ptr<StoreWarning> storeWarning = window && !i_Options.Demo ? std::make_unique<StoreWarning>() : nullptr;
 
-    RunFrames(scene, i_Options, window, dev.get(), autopilot.get(), i_AfterFrame);
+    RunFrames(scene, i_Options, window, dev.get(), storeWarning.get(), autopilot.get(), i_AfterFrame);
     if (!SaveScreenshot(window, i_Options)) return 1;
     return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;
 }
