@@ -92,9 +92,10 @@ void GeneralParameter::Reflect(engine::FieldList<GeneralParameter>& f) {
     using T = GeneralParameter;
     Fields(f)("ArenaSize", &T::ArenaSize)("WheelRotationSpeed", &T::WheelRotationSpeed)(
         "TimeBeforeSelfDealth", &T::TimeBeforeSelfDealth)("DebrisDestroyTime", &T::DebrisDestroyTime)(
-        "ExtraDownForce", &T::ExtraDownForce)("RagdollEjectForce", &T::RagdollEjectForce)(
-        "TireTrailAngle", &T::TireTrailAngle)("CarPartDamage", &T::CarPartDamage)(
-        "CollectibleAmount", &T::CollectibleAmount)("SpeedReductionWhenBeingHit", &T::SpeedReductionWhenBeingHit)(
+        "ExtraDownForce", &T::ExtraDownForce)("RagdollEjectForce", &T::RagdollEjectForce)("TireTrailAngle",
+                                                                                          &T::TireTrailAngle)(
+        "CarPartDamage", &T::CarPartDamage)("CollectibleAmount", &T::CollectibleAmount, 0,
+                                            1000000)("SpeedReductionWhenBeingHit", &T::SpeedReductionWhenBeingHit)(
         "SpeedReductionWhenDamaged", &T::SpeedReductionWhenDamaged)("SpeedReductionCasuingDamage",
                                                                     &T::SpeedReductionCasuingDamage)(
         "m_RotationReductionWhenDamaged", &T::m_RotationReductionWhenDamaged)("DebugRay", &T::DebugRay)(
