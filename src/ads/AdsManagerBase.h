@@ -55,6 +55,8 @@ public:
     /// The availability check.
     void Update() override;
 
+    /// The authoring step's binding stays reachable beside the run-time one below.
+    using Singleton<AdsManager>::SetRefs;
     /// Takes an adapter among the descendants when none is set and makes sure a main-thread dispatcher is there.
     void SetRefs();
     MainThreadDispatcherBehaviour* Dispatcher() const;

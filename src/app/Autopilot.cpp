@@ -1,5 +1,6 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -102,7 +103,8 @@ const std::vector<AutopilotTap>& Autopilot::Taps() {
 }
 
 Autopilot::Autopilot(int i_Levels) : m_Levels(i_Levels) {
-    m_Results.reserve(size_t(i_Levels > 0 ? i_Levels : 0));
+    // A long run grows its results as it goes; a huge --levels reserves nothing up front.
+    m_Results.reserve(size_t(std::clamp(i_Levels, 0, 1024)));
     m_Spikes.reserve(64);
     GameManagerBase::OnLevelStarted.Subscribe(this, &Autopilot::onLevelStarted);
     GameManagerBase::OnLevelCompleted.Subscribe(this, &Autopilot::onLevelCompleted);

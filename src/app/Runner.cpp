@@ -12,6 +12,7 @@
 #include "app/Autopilot.h"
 #include "app/DevTools.h"
 #include "app/GameTypes.h"
+#include "app/StoreWarning.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -19,6 +20,7 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/FileOut.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
 #include "storage/ProgressStore.h"
@@ -135,7 +137,7 @@ int FrameLimit(const AppOptions& i_Options, bool i_Autopilot) {
 
 /// The frame loop: real time in a window, the fixed frame time headless.
 void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Window* i_Window, DevTools* i_Dev,
-               Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
+               StoreWarning* i_StoreWarning, Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
     const bool headless = IsHeadless(i_Options);
     const int frames = FrameLimit(i_Options, i_Autopilot != nullptr);
     using Clock = std::chrono::steady_clock;
@@ -154,6 +156,7 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         }
         i_Scene.Step(dt);
         if (i_Dev) i_Dev->AfterFrame();
+        if (i_StoreWarning) i_StoreWarning->AfterFrame();
         if (i_AfterFrame) i_AfterFrame(i_Scene, frame);
         if (i_Window && i_Window->QuitRequested()) break;
     }
@@ -224,33 +227,57 @@ uint32_t RunSeed(const AppOptions& i_Options) {
     return seed ? seed : 1u;
 }
 
-/// Prints the autopilot's tally and writes its report; the run's exit code.
+/// Prints the autopilot's tally and writes its report; the run's exit code. A run that reached the --frames limit
+/// given did what was asked; one whose autopilot found nothing to do did not.
 int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
     const auto& results = i_Autopilot.Results();
     int won = 0;
     for (const auto& r : results) won += r.Won ? 1 : 0;
-    std::printf("autoplay: %d of %d levels won (seed %u)\n", won, int(results.size()), i_Options.Seed);
+    std::printf("autoplay: %d of %d attempts won (seed %u)\n", won, int(results.size()), i_Options.Seed);
     if (!i_Options.Report.empty()) {
-        std::ofstream out(i_Options.Report, std::ios::binary | std::ios::trunc);
-        out << i_Autopilot.ReportJson(i_Options.Seed);
-        if (!out.flush()) {
-            std::fprintf(stderr, "gearsaw: could not write %s\n", i_Options.Report.c_str());
+        std::string error;
+        if (!engine::WriteWholeFile(i_Options.Report, i_Autopilot.ReportJson(i_Options.Seed), error)) {
+            std::fprintf(stderr, "gearsaw: could not write %s: %s\n", i_Options.Report.c_str(), error.c_str());
             return 1;
         }
     }
-    if (!i_Autopilot.Done()) {
-        std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d levels\n", int(results.size()),
+    if (i_Autopilot.Done()) return 0;
+    if (i_Autopilot.Stuck()) {
+        std::fprintf(stderr, "gearsaw: the autopilot got stuck after %d of %d attempts\n", int(results.size()),
                      i_Options.Levels);
         return 1;
     }
-    return 0;
+    if (i_Options.Frames > 0) {
+        std::printf("autoplay: stopped at the %d frames asked for, after %d of %d attempts\n", i_Options.Frames,
+                    int(results.size()), i_Options.Levels);
+        return 0;
+    }
+    std::fprintf(stderr, "gearsaw: the autopilot stopped after %d of %d attempts\n", int(results.size()),
+                 i_Options.Levels);
+    return 1;
 }
 
 } // namespace
 
 int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
+    if (IsHeadless(i_Options) && i_Options.Frames == 0) {
+        std::fprintf(stderr, "gearsaw: --frames 0 runs until the window closes, which a headless run never does; "
+                             "give the number of frames to run\n");
+        return 1;
+    }
     AutoplayDataDir autoplayData;
     ChooseFolders(i_Options, autoplayData);
+    std::string error;
+    if (!i_Options.DataDir.empty() && !engine::DataDir::Create(error)) {
+        std::fprintf(stderr, "gearsaw: %s\n", error.c_str());
+        return 1;
+    }
+    // One game per data folder: a second would overwrite what the first stores, and rotate away its log.
+    engine::DataDir::Lock lock;
+    if (!lock.Take(engine::DataDir::Get(), error)) {
+        std::fprintf(stderr, "gearsaw: %s\n", error.c_str());
+        return 1;
+    }
     CloseStoreAtEnd closeStore;
     // Every log line of the run also goes to gearsaw.log in the data folder.
     engine::Log::SetFile((engine::DataDir::Get() / kLogFileName).string());
@@ -275,9 +302,11 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     if (!LoadContent(scene, i_Options)) return 2;
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
+    // Whoever sees the window sees when progress cannot be saved; the terminal and the log get the warning anyway.
+    std::unique_ptr<StoreWarning> storeWarning = window && !i_Options.Demo ? std::make_unique<StoreWarning>() : nullptr;
 
     if (!StartSound(scene, i_Options)) return 1;
-    RunFrames(scene, i_Options, window, dev.get(), autopilot.get(), i_AfterFrame);
+    RunFrames(scene, i_Options, window, dev.get(), storeWarning.get(), autopilot.get(), i_AfterFrame);
     if (!FinishSound(scene, i_Options)) return 1;
     if (!SaveScreenshot(window, i_Options)) return 1;
     return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;

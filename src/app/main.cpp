@@ -1,7 +1,11 @@
 // The gearsaw executable: plays in a window, or runs headless for a number of fixed frames (tests, screenshots,
 // benchmarks). A bad or missing asset ends the program with one message and exit code 2.
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -9,22 +13,57 @@
 #include "app/AppOptions.h"
 #include "app/Runner.h"
 #include "engine/assets/AssetError.h"
+#include "storage/StorageManagerBase.h"
+
+namespace {
+
+// A check that the value is a whole number from i_Min to i_Max; the message repeats the value as it was typed.
+std::function<std::string(const std::string&)> WholeNumber(long long i_Min, long long i_Max) {
+    return [=](const std::string& i_Text) -> std::string {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(i_Text.c_str(), &end, 10);
+        if (i_Text.empty() || end == i_Text.c_str() || *end != '\0') return "\"" + i_Text + "\" is not a whole number";
+        if (errno == ERANGE || value < i_Min || value > i_Max)
+            return "\"" + i_Text + "\" is out of range (" + std::to_string(i_Min) + " to " + std::to_string(i_Max) +
+                   ")";
+        return {};
+    };
+}
+
+// A check that the value is a finite number from i_Min to i_Max ("nan", "inf" and 1e308 are refused).
+std::function<std::string(const std::string&)> Number(double i_Min, double i_Max, const char* i_Range) {
+    return [=](const std::string& i_Text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(i_Text.c_str(), &end);
+        if (i_Text.empty() || end == i_Text.c_str() || *end != '\0' || std::isnan(value))
+            return "\"" + i_Text + "\" is not a number";
+        if (!std::isfinite(value) || value < i_Min || value > i_Max)
+            return "\"" + i_Text + "\" is out of range (" + i_Range + ")";
+        return {};
+    };
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Gearsaw: arcade car combat. Drive with the mouse or a finger; saws cut, spikes hurt."};
     cli.add_flag("--headless", options.Headless, "Run without a window at a fixed frame time");
-    cli.add_option("--frames", options.Frames, "Frames to run (headless default 600; 0 runs until the window closes)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.Seed, "Seed of every random draw, so a run replays exactly");
+    cli.add_option("--frames", options.Frames,
+                   "Frames to run, up to 100000000 (headless default 600; 0 runs until the window closes, so a "
+                   "headless run refuses it)")
+        ->check(WholeNumber(0, 100000000));
+    cli.add_option("--seed", options.Seed, "Seed of every random draw, so a run replays exactly (0 to 4294967295)")
+        ->check(WholeNumber(0, 4294967295LL));
     cli.add_option("--data-dir", options.DataDir, "Folder for saves and logs (default $XDG_DATA_HOME/gearsaw)");
     cli.add_option("--assets", options.Assets, "Asset folder (default: the installed or source assets/)");
     cli.add_option("--scene", options.Scene, "Scene file under the asset folder")->capture_default_str();
     cli.add_option("--screenshot", options.Screenshot, "Write a PNG of the last frame (implies an off-screen window)");
     cli.add_option("--size", options.Size, "Window or screenshot size as WIDTHxHEIGHT")->capture_default_str();
-    cli.add_option("--frame-time", options.FrameTime, "Seconds per headless frame")
+    cli.add_option("--frame-time", options.FrameTime, "Seconds per headless frame, 0.0001 to 1")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(Number(0.0001, 1.0, "0.0001 to 1 seconds"));
     cli.add_flag("--demo", options.Demo, "Show the engine demo scene instead of the game");
     cli.add_option("--open-screen", options.Actions.OpenScreens,
                    "Open a screen by its key once the scene has settled (Screen_GDPR, ...); repeatable");
@@ -37,14 +76,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", options.Autoplay,
                  "Let the autopilot play: it taps the start button, drives by dragging a finger and taps through "
                  "the end screens, printing one line per level");
-    cli.add_option("--levels", options.Levels, "Levels the autopilot plays")
+    cli.add_option("--levels", options.Levels,
+                   "Level attempts the autopilot plays, 1 to 1000000: a won and a failed level count one attempt each")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, 1000000));
     cli.add_option("--report", options.Report, "Write the autopilot's results as JSON to this file");
     cli.add_option("--level", options.StartLevel,
                    "Start at this level: it becomes the level reached in the data folder (the autopilot's own "
-                   "temporary one unless --data-dir is given)")
-        ->check(CLI::PositiveNumber);
+                   "temporary one unless --data-dir is given); 1 to 1000000")
+        ->check(WholeNumber(1, StorageManagerBase::kMaxLevel));
     cli.add_flag("--dev", options.Dev,
                  "Developer shortcuts and a frame-rate counter: F1 win, F2 fail with revive, F3 fail, F4/F5 previous "
                  "and next level, F6 reset level, F7 reset game, F8 counter");

@@ -92,8 +92,7 @@ engine::Routine CoinSender::SendRoutine(Animation::EarnObjectUIAnimData i_Data,
         } else {
             if (go) PoolManager::Instance()->Queue(ePoolType::CoinUI, go);
             // Nothing to fly: the coins are paid where they stand, so none are lost.
-            StorageManager* store = StorageManager::Instance();
-            store->SetCoinsAmount(store->CoinsAmount() + cost);
+            StorageManager::Instance()->AddCoinsAmount(cost);
             OnCoinArrived(cost);
         }
         if (m_IsDecreaseSendAmount) ShowAmount(m_CoinsValue - m_SentCoinsValue);
@@ -108,12 +107,14 @@ engine::Routine CoinSender::SendRoutine(Animation::EarnObjectUIAnimData i_Data,
 
 void CoinSender::OnDisable() {
     if (!m_IsSending) return;
+    // Disabling only the component leaves its object's routines running; the send ends here so the rest credited
+    // below is not launched and paid a second time.
+    StopRoutine(m_Routine);
     m_IsSending = false;
     const int rest = m_CoinsValue - m_SentCoinsValue;
     m_SentCoinsValue = m_CoinsValue;
     if (rest != 0) {
-        StorageManager* store = StorageManager::Instance();
-        store->SetCoinsAmount(store->CoinsAmount() + rest);
+        StorageManager::Instance()->AddCoinsAmount(rest);
         m_ReceivedCoinsValue += rest;
     }
 }

@@ -74,8 +74,7 @@ engine::Routine CollectableSenderBase::SendRoutine(SendAnimData i_Data, engine::
                 item->LaunchLinear(i_Data.LinearAnimMode, i_Arrival.Get(), arrived);
         } else {
             // Nothing to fly (no pool item or no counter): the share is credited where it stands, so it is not lost.
-            StorageManager* store = StorageManager::Instance();
-            store->SetCollectable(i_Type, store->GetCollectable(i_Type) + value);
+            StorageManager::Instance()->AddCollectable(i_Type, value);
             OnItemArrived(value);
         }
         OnItemSent();
@@ -87,12 +86,14 @@ engine::Routine CollectableSenderBase::SendRoutine(SendAnimData i_Data, engine::
 
 void CollectableSenderBase::OnDisable() {
     if (!m_IsSending) return;
+    // Disabling only the component leaves its object's routines running; the send must end here, or it would go on
+    // launching the very shares credited below.
+    StopRoutine(m_Routine);
     m_IsSending = false;
     const int rest = m_CollectableAmount - m_SentCollectableAmount;
     m_SentCollectableAmount = m_CollectableAmount;
     if (rest != 0) {
-        StorageManager* store = StorageManager::Instance();
-        store->SetCollectable(m_Type, store->GetCollectable(m_Type) + rest);
+        StorageManager::Instance()->AddCollectable(m_Type, rest);
         m_ReceivedCollectableAmount += rest;
     }
 }

@@ -66,8 +66,7 @@ void CollectableUI::LaunchBurst(const SendBurstData& i_Data, const engine::RectT
 }
 
 void CollectableUI::OnLanded() {
-    StorageManager* store = StorageManager::Instance();
-    store->SetCollectable(m_CollectableType, store->GetCollectable(m_CollectableType) + Value);
+    StorageManager::Instance()->AddCollectable(m_CollectableType, Value);
     MoveCompleteCallback callback = std::move(m_MoveCompleteCallback);
     m_MoveCompleteCallback = nullptr;
     ReturnToPool();

@@ -15,6 +15,8 @@ void CollectableUpdater::OnEnable() {
 
 void CollectableUpdater::OnDisable() {
     StorageManagerBase::OnCollectableAmountChanged.Unsubscribe(this, &CollectableUpdater::OnCollectableAmountChanged);
+    // A disabled counter shows nothing arriving: its burst stops with it, even while its object stays active.
+    if (m_RunningRoutineId != 0) StopRoutine(m_ReceiveRoutine);
     m_RunningRoutineId = 0;
 }
 

@@ -40,8 +40,7 @@ void EarnObjectUI::OnMoveComplete() {
 }
 
 void EarnCoinUI::OnMoveComplete() {
-    StorageManager* store = StorageManager::Instance();
-    store->SetCoinsAmount(store->CoinsAmount() + CoinCost);
+    StorageManager::Instance()->AddCoinsAmount(CoinCost);
     m_AnimSequence = {};
     MoveCompleteCallback callback = std::move(m_MoveCompleteCallback);
     m_MoveCompleteCallback = nullptr;

@@ -12,8 +12,8 @@ namespace QuorvelSDKSlim::Collectable {
 namespace {
 
 template <class T> void SendBaseFields(engine::FieldList<T>& f) {
-    Fields(f)("IsSpecificAmount", &SendBaseData::IsSpecificAmount)("SendAmount", &SendBaseData::SendAmount)(
-        "ItemCost", &SendBaseData::ItemCost)("MaxAmount", &SendBaseData::MaxAmount)(
+    Fields(f)("IsSpecificAmount", &SendBaseData::IsSpecificAmount)("SendAmount", &SendBaseData::SendAmount, 0, 1000)(
+        "ItemCost", &SendBaseData::ItemCost)("MaxAmount", &SendBaseData::MaxAmount, 0, 1000)(
         "DelayBetween", &SendBaseData::DelayBetween)("DelayCurve", &SendBaseData::DelayCurve);
 }
 
@@ -71,7 +71,7 @@ void SendAnimData::Reflect(engine::FieldList<SendAnimData>& f) {
 
 void ReceiveBurstData::Reflect(engine::FieldList<ReceiveBurstData>& f) {
     using T = ReceiveBurstData;
-    Fields(f)("ItemCost", &T::ItemCost)("MaxAmount", &T::MaxAmount)("DelayBetween", &T::DelayBetween)(
+    Fields(f)("ItemCost", &T::ItemCost)("MaxAmount", &T::MaxAmount, 0, 1000)("DelayBetween", &T::DelayBetween)(
         "DelayCurve", &T::DelayCurve)("BurstRadius", &T::BurstRadius)("BurstOffset", &T::BurstOffset)(
         "RadiusThickness", &T::RadiusThickness)("IsLimitAngle", &T::IsLimitAngle)("AngleLimitMin", &T::AngleLimitMin)(
         "AngleLimitMax", &T::AngleLimitMax)("MoveDuration", &T::MoveDuration)("MoveEase", &T::MoveEase)(

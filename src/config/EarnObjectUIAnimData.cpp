@@ -12,9 +12,9 @@ template <> void EarnObjectLinearData::Reflect(engine::FieldList<EarnObjectLinea
         "InitialSizeDeltaDuration", &L::InitialSizeDeltaDuration)("InitialSizeDeltaEase", &L::InitialSizeDeltaEase)(
         "InitialMoveOffset", &L::InitialMoveOffset)("InitialMoveEase", &L::InitialMoveEase)(
         "FinalSizeDeltaAmount", &L::FinalSizeDeltaAmount)("FinalSizeDeltaDuration", &L::FinalSizeDeltaDuration)(
-        "FinalSizeDeltaEase", &L::FinalSizeDeltaEase)("FinalAnimData", &L::FinalAnimData)(
-        "CoinsNumber", &T::CoinsNumber)("DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve",
-                                                                                    &T::DelayBetweenCoinsCurve);
+        "FinalSizeDeltaEase", &L::FinalSizeDeltaEase)("FinalAnimData", &L::FinalAnimData)("CoinsNumber",
+                                                                                          &T::CoinsNumber, 0, 1000)(
+        "DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve", &T::DelayBetweenCoinsCurve);
 }
 
 template <> void EarnObjectBurstData::Reflect(engine::FieldList<EarnObjectBurstData>& f) {
@@ -25,9 +25,9 @@ template <> void EarnObjectBurstData::Reflect(engine::FieldList<EarnObjectBurstD
         "BurstDuration", &B::BurstDuration)("BurstSizeDeltaAmount", &B::BurstSizeDeltaAmount)(
         "BurstMoveEase", &B::BurstMoveEase)("BurstSizeDeltaEase", &B::BurstSizeDeltaEase)(
         "WaitSizeDeltaAmount", &B::WaitSizeDeltaAmount)("WaitSizeDeltaEase", &B::WaitSizeDeltaEase)(
-        "WaitSizeDeltaDuration", &B::WaitSizeDeltaDuration)("FinalAnimData", &B::FinalAnimData)(
-        "CoinsNumber", &T::CoinsNumber)("DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve",
-                                                                                    &T::DelayBetweenCoinsCurve);
+        "WaitSizeDeltaDuration", &B::WaitSizeDeltaDuration)("FinalAnimData",
+                                                            &B::FinalAnimData)("CoinsNumber", &T::CoinsNumber, 0, 1000)(
+        "DelayBetweenCoins", &T::DelayBetweenCoins)("DelayBetweenCoinsCurve", &T::DelayBetweenCoinsCurve);
 }
 
 void EarnObjectUIAnimData::Reflect(engine::FieldList<EarnObjectUIAnimData>& f) {

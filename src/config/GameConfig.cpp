@@ -92,9 +92,10 @@ void GeneralParameter::Reflect(engine::FieldList<GeneralParameter>& f) {
     using T = GeneralParameter;
     Fields(f)("ArenaSize", &T::ArenaSize)("WheelRotationSpeed", &T::WheelRotationSpeed)(
         "TimeBeforeSelfDealth", &T::TimeBeforeSelfDealth)("DebrisDestroyTime", &T::DebrisDestroyTime)(
-        "ExtraDownForce", &T::ExtraDownForce)("RagdollEjectForce", &T::RagdollEjectForce)(
-        "TireTrailAngle", &T::TireTrailAngle)("CarPartDamage", &T::CarPartDamage)(
-        "CollectibleAmount", &T::CollectibleAmount)("SpeedReductionWhenBeingHit", &T::SpeedReductionWhenBeingHit)(
+        "ExtraDownForce", &T::ExtraDownForce)("RagdollEjectForce", &T::RagdollEjectForce)("TireTrailAngle",
+                                                                                          &T::TireTrailAngle)(
+        "CarPartDamage", &T::CarPartDamage)("CollectibleAmount", &T::CollectibleAmount, 0,
+                                            1000000)("SpeedReductionWhenBeingHit", &T::SpeedReductionWhenBeingHit)(
         "SpeedReductionWhenDamaged", &T::SpeedReductionWhenDamaged)("SpeedReductionCasuingDamage",
                                                                     &T::SpeedReductionCasuingDamage)(
         "m_RotationReductionWhenDamaged", &T::m_RotationReductionWhenDamaged)("DebugRay", &T::DebugRay)(
@@ -128,7 +129,12 @@ void GamePlayVariablesEditor::Reflect(engine::FieldList<GamePlayVariablesEditor>
 }
 
 void LevelsVariablesEditor::Reflect(engine::FieldList<LevelsVariablesEditor>& f) {
-    Fields(f)("Levels", &LevelsVariablesEditor::Levels);
+    // A run needs a level to play, and every level of the list is checked at load.
+    f.Custom("Levels", [](LevelsVariablesEditor& o, const engine::Json& j, engine::ReadContext& c) {
+        engine::ReadValue(j, o.Levels, c);
+        if (o.Levels.empty()) c.Fail("the level list is empty");
+        if (o.Levels.size() > 1000) c.Fail("more than 1000 levels");
+    });
 }
 
 void QuorvelSDKSlim::Collectable::CollectableData::Reflect(engine::FieldList<CollectableData>& f) {

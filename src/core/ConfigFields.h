@@ -11,6 +11,11 @@ public:
         m_List.Field(i_Name, static_cast<F T::*>(i_Member));
         return *this;
     }
+    /// A number field refusing values outside [i_Min, i_Max].
+    template <class F, class B> ConfigFields& operator()(const char* i_Name, F B::*i_Member, F i_Min, F i_Max) {
+        m_List.Field(i_Name, static_cast<F T::*>(i_Member), i_Min, i_Max);
+        return *this;
+    }
 
 private:
     engine::FieldList<T>& m_List;

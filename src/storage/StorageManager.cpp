@@ -2,8 +2,8 @@
 
 #include "core/ConfigFields.h"
 
-void StorageManager::SetCollectable(eCollectableType i_CollectableType, int i_Amount) {
-    StorageManagerBase::SetCollectable(i_CollectableType, i_Amount);
+void StorageManager::RaiseCollectableChanged(eCollectableType i_CollectableType, int i_Earned, int i_Amount) {
+    StorageManagerBase::RaiseCollectableChanged(i_CollectableType, i_Earned, i_Amount);
     if (i_CollectableType == eCollectableType::Coin) OnCoinsAmountChanged.Raise(i_Amount);
 }
 

@@ -8,7 +8,9 @@ public:
     /// Raised with the new amount whenever the coin collectable is set.
     static inline engine::Event<int> OnCoinsAmountChanged;
 
-    void SetCollectable(eCollectableType i_CollectableType, int i_Amount) override;
+protected:
+    void RaiseCollectableChanged(eCollectableType i_CollectableType, int i_Earned, int i_Amount) override;
 
+public:
     static void Reflect(engine::FieldList<StorageManager>& f);
 };

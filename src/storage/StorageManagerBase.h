@@ -14,6 +14,12 @@ class StorageManagerBase : public Singleton<StorageManager> {
 public:
     using eCollectableType = QuorvelSDKSlim::Collectable::eCollectableType;
 
+    /// The highest level number kept: stored or set levels beyond it read and store as this one.
+    static constexpr int kMaxLevel = 1000000;
+    /// The most any counter or currency holds; counts stop there instead of wrapping, and stored values beyond it
+    /// (or below 0) read as the nearest end.
+    static constexpr int kMaxCount = 2147483647;
+
     /// The first level number: default of HighScoreLevel and the floor of the developer step back.
     int DefaultStartlevel = 1;
     /// Seconds left before the next interstitial may show; set by the ads rules, counted down here.
@@ -84,14 +90,17 @@ public:
     /// The first run of the program (the launch of this run is already counted).
     bool IsFirstLaunch() const { return GameLaunchCount() < 2; }
 
-    // Currency. Amounts are neither checked nor clamped: spenders check the amount first.
+    // Currency: amounts stay within 0 to kMaxCount (spenders check the amount first; a spend below 0 stops at 0).
     /// The coins: the collectable "Coin" when the HUD section uses collectables, else the legacy "CoinsAmount".
     int CoinsAmount() const;
     void SetCoinsAmount(int i_Value);
+    /// Adds coins (negative: spends) in one atomic store change, so no other change of them is lost.
+    void AddCoinsAmount(int i_Add);
     /// The stored amount, or the currency's configured initial value while nothing is stored.
     int GetCollectable(eCollectableType i_CollectableType) const;
     /// Stores the amount and raises OnCollectableAmountChanged with (type, amount - old, amount).
     virtual void SetCollectable(eCollectableType i_CollectableType, int i_Amount);
+    /// Adds in one atomic store change and raises OnCollectableAmountChanged as SetCollectable does.
     void AddCollectable(eCollectableType i_CollectableType, int i_AddAmount);
     void SubtractCollectable(eCollectableType i_CollectableType, int i_SubtractAmount);
 
@@ -106,6 +115,9 @@ public:
     void ClearAllData();
 
 protected:
+    /// Raises the change events of a currency; the game's manager also raises its coin event.
+    virtual void RaiseCollectableChanged(eCollectableType i_CollectableType, int i_Earned, int i_Amount);
+
     int m_CurrentLevel = 0;
     int m_CurrentScore = 0;
     int m_GameOverSessionAttempts = 0;

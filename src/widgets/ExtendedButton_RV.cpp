@@ -47,8 +47,11 @@ void ExtendedButton_RV::CommonSetup(bool i_TrackAvailability, ResultCallback i_R
 
 // GCC 12 reports the handle's reference count, shared by the two close handlers, as used after free once both
 // copies are inlined into this function; the count is released only when the last copy goes.
+// Clang has no such warning and would report the unknown name, so the pragma is GCC's alone.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 void ExtendedButton_RV::OnRVClick() {
     // The handlers are held by the button itself, so a reset in between (the screen closed) silences them.
     const engine::Ref<ExtendedButton_RV> self(this);

@@ -89,7 +89,7 @@ bool UIConfetti::IsPlaying() const {
 }
 
 void UIConfetti::Reflect(engine::FieldList<UIConfetti>& f) {
-    Fields(f)("Count", &UIConfetti::Count)("Colors", &UIConfetti::Colors)("Speed", &UIConfetti::Speed)(
+    Fields(f)("Count", &UIConfetti::Count, 0, 2000)("Colors", &UIConfetti::Colors)("Speed", &UIConfetti::Speed)(
         "SpreadAngle", &UIConfetti::SpreadAngle)("RiseDuration", &UIConfetti::RiseDuration)(
         "FallDuration", &UIConfetti::FallDuration)("FallDistance", &UIConfetti::FallDistance)(
         "PieceSize", &UIConfetti::PieceSize)("PlayOnEnable", &UIConfetti::PlayOnEnable);

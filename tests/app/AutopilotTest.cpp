@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "app/AppOptions.h"
 #include "app/Runner.h"
 #include "core/GameTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -72,6 +77,32 @@ TEST(AutopilotTest, ASeedReplaysTheSameLevelsExactly) {
     EXPECT_GT(first["levels"][0]["pooledObjects"].get<int>(), 0) << "and the pools' size";
     EXPECT_EQ(GameOnly(first), GameOnly(again));
     ASSERT_EQ(first["levels"].size(), 2u);
+}
+
+// A window run shows on screen when progress cannot be saved (here every write fails as on a full disk), and the
+// game plays on.
+TEST(AutopilotTest, AWindowRunShowsWhenProgressCannotBeSaved) {
+    gametest::TempFolder data;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AppOptions options;
+    options.Frames = 5;
+    options.Size = "320x180";
+    options.DataDir = data.Path().string();
+    options.Screenshot = (data.Path() / "shot.png").string();
+    const char* assets = std::getenv("GEARSAW_ASSETS");
+    options.Assets = assets ? assets : GEARSAW_SOURCE_ASSETS;
+    std::string shown;
+    engine::KeyValueStore::InjectFault(engine::KeyValueStore::eFaultPoint::Write, SQLITE_FULL);
+    const int exitCode = RunGame(options, [&](engine::Scene& scene, int frame) {
+        if (frame != 4) return;
+        if (engine::GameObject* line = scene.Find("Warning Text"))
+            shown = line->GetComponent<engine::Text>()->GetText();
+    });
+    engine::KeyValueStore::ClearFaults();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(shown.find("Progress cannot be saved right now"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("full"), std::string::npos) << shown;
 }
 
 } // namespace

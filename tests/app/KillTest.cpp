@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -29,11 +31,25 @@ std::vector<int> TracedCoins(const std::string& i_Output) {
     return coins;
 }
 
+/// Runs a second game on the data folder to its end; its exit code and output.
+std::pair<int, std::string> RunSecondGame(const fs::path& i_Data) {
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s KILL 60 '") +
+                                GEARSAW_BINARY + "' --headless --autoplay --levels 3 --trace-coins --data-dir '" +
+                                i_Data.string() + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, output};
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
 /// Starts the autopilot on the data folder and kills it (SIGKILL) `i_Delay` after the moment chosen: its start, or
-/// with `i_AfterEarning` the first change of its coins (so a slow build still gets as far as earning). Its output
-/// until then.
-std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, bool i_AfterEarning,
-                        std::chrono::milliseconds i_Delay) {
+/// with `i_AfterEarning` the first change of its coins (so a slow build still gets as far as earning). With
+/// `i_WhilePlaying`, that is called once the coins first change, while the game plays on. Its output until then.
+std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, bool i_AfterEarning, std::chrono::milliseconds i_Delay,
+                        const std::function<void()>& i_WhilePlaying = {}) {
     int out[2];
     if (pipe(out) != 0) return {};
     const pid_t child = fork();
@@ -62,8 +78,10 @@ std::string PlayAndKill(const fs::path& i_Data, uint32_t i_Seed, bool i_AfterEar
             const ssize_t n = read(out[0], buffer, sizeof buffer);
             if (n <= 0) break;
             output.append(buffer, size_t(n));
-            if (i_AfterEarning && deadline == giveUp && TracedCoins(output).size() >= 2)
+            if (i_AfterEarning && deadline == giveUp && TracedCoins(output).size() >= 2) {
+                if (i_WhilePlaying) i_WhilePlaying();
                 deadline = std::min(giveUp, Clock::now() + i_Delay);
+            }
         }
     }
     kill(child, SIGKILL);
@@ -97,6 +115,27 @@ TEST(KillTest, KillingTheGameMidPlayNeverDamagesTheStoreNorLosesShownCoins) {
                 << "round " << round << ": the store was found damaged and moved aside: " << entry.path();
     }
     EXPECT_GT(highest, 0) << "the runs earned coins, so the check had something to lose";
+}
+
+// A second game started on the folder while the first plays says so and exits non-zero without touching the save;
+// the first's coins, as its counter showed them, are all there at the next start.
+TEST(KillTest, ASecondGameOnTheFolderIsRefusedAndNoShownCoinIsLost) {
+    gametest::TempFolder data;
+    int lastShown = 0;
+    for (uint32_t round = 1; round <= 3; ++round) {
+        std::pair<int, std::string> second;
+        const std::vector<int> coins = TracedCoins(PlayAndKill(data.Path(), round, true, std::chrono::milliseconds(300),
+                                                               [&] { second = RunSecondGame(data.Path()); }));
+        ASSERT_GE(coins.size(), 2u) << "round " << round;
+        EXPECT_GE(coins.front(), lastShown) << "round " << round << " started with fewer coins than were shown";
+        lastShown = coins.back();
+        EXPECT_EQ(second.first, 1) << second.second;
+        EXPECT_NE(second.second.find("another gearsaw is already running"), std::string::npos) << second.second;
+        EXPECT_TRUE(TracedCoins(second.second).empty()) << "the second game never played";
+    }
+    const std::vector<int> next = TracedCoins(PlayAndKill(data.Path(), 9, false, std::chrono::milliseconds(3000)));
+    ASSERT_FALSE(next.empty());
+    EXPECT_GE(next.front(), lastShown);
 }
 
 } // namespace

@@ -185,13 +185,25 @@ TEST_F(SenderTest, TheStoreIsCreditedOnlyAsEachCoinLands) {
     EXPECT_EQ(changes, (std::vector<int>{9, 9, 9, 9, 9, 9, 9, 9, 9, 14})) << "one change per landing, rest on the last";
 }
 
-TEST_F(SenderTest, DisablingTheSenderMidSendLosesNoCoins) {
-    m_Sender->Set(90);
-    m_Sender->Send(nullptr);
-    Frames(20); // four launched
-    m_Sender->GetGameObject()->SetActive(false);
-    Frames(90);
-    EXPECT_EQ(Coins(), 90) << "the flying coins land, the rest is paid at once";
+// Disabled mid-send, as its object or as the component alone, a sender pays exactly its amount: the flying coins
+// land, the rest is paid at once and nothing more is launched.
+TEST_F(SenderTest, DisablingTheSenderMidSendPaysExactlyItsAmount) {
+    for (bool componentOnly : {false, true}) {
+        SCOPED_TRACE(componentOnly ? "component disabled" : "object deactivated");
+        StorageManager::Instance()->SetCollectable(eCollectableType::Coin, 0);
+        m_Sender->GetGameObject()->SetActive(true);
+        m_Sender->SetEnabled(true);
+        m_Sender->Set(90);
+        m_Sender->Send(nullptr);
+        Frames(20); // four launched
+        if (componentOnly)
+            m_Sender->SetEnabled(false);
+        else
+            m_Sender->GetGameObject()->SetActive(false);
+        Frames(90);
+        EXPECT_EQ(Coins(), 90);
+        EXPECT_EQ(m_Sender->ReceivedAmount(), 90);
+    }
 }
 
 TEST_F(SenderTest, ACounterOfAnotherCurrencyIgnoresTheChange) {
@@ -305,4 +317,25 @@ TEST_F(SenderTest, TheLegacyCoinSenderPaysTheCoinAmountAsEachCoinLands) {
     EXPECT_EQ(ProgressStore::Get().GetInt("CoinsAmount"), 95) << "the legacy key";
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(sender->ReceivedCoinsValue(), 95);
+}
+
+TEST_F(SenderTest, TheLegacyCoinSenderDisabledMidSendPaysExactlyItsAmount) {
+    GameConfig::Instance()->HUD.IsUseCollectables = false;
+    m_Assets.Write("prefabs/Coin.json", kCoin);
+    m_Assets.Write("prefabs/CoinPools.json", kCoinPools);
+    m_Assets.Write("ui/CoinCanvas.json", kCoinCanvas);
+    PoolManager::Instance()->PoolItemsDefinition.clear();
+    engine::DestroyImmediate(PoolManager::Instance()->GetGameObject());
+    engine::Instantiate(engine::TemplateRef{"prefabs/CoinPools.json"});
+    engine::GameObject* canvas = engine::Instantiate(engine::TemplateRef{"ui/CoinCanvas.json"});
+    auto* sender = canvas->FindDescendant("Sender")->GetComponent<QuorvelSDKSlim::UI::CoinSender>();
+    sender->m_IsOverrideTarget = true;
+    sender->m_CoinsTarget = canvas->FindDescendant("Counter")->GetComponent<QuorvelSDKSlim::UI::CoinUpdater>();
+    Frames(1);
+    sender->SetCoins(90);
+    sender->SendCoins(nullptr);
+    Frames(9); // some coins launched, none landed
+    sender->SetEnabled(false);
+    Frames(90);
+    EXPECT_EQ(StorageManager::Instance()->CoinsAmount(), 90);
 }

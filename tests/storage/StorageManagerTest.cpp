@@ -1,5 +1,6 @@
 // The progress store: launch and attempt counters across runs, the highest level, stored values of the wrong
 // type, the cool-down tick, and the currency operations with their events.
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -119,9 +120,8 @@ TEST_F(StorageTest, CoinsAsACollectableRaiseBothEvents) {
     Listener<int> c(StorageManagerBase::OnCoinsAmountChanged, [&](int) { events.push_back("legacy"); });
     store.SetCoinsAmount(250);
     store.SubtractCollectable(eCollectableType::Coin, 300);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"collectable 220 250", "coins 250", "collectable -300 -50", "coins -50"}));
-    EXPECT_EQ(ProgressStore::Get().GetInt("Coin"), -50) << "never clamped";
+    EXPECT_EQ(events, (std::vector<std::string>{"collectable 220 250", "coins 250", "collectable -250 0", "coins 0"}));
+    EXPECT_EQ(ProgressStore::Get().GetInt("Coin"), 0) << "a spend beyond the amount stops at 0";
     EXPECT_FALSE(ProgressStore::Get().HasKey("CoinsAmount"));
 }
 
@@ -134,4 +134,61 @@ TEST_F(StorageTest, LegacyCoinsUseTheirOwnKeyAndEvent) {
     EXPECT_EQ(legacy, 70);
     EXPECT_EQ(ProgressStore::Get().GetInt("CoinsAmount"), 70);
     EXPECT_FALSE(ProgressStore::Get().HasKey("Coin"));
+}
+
+// Counters, levels and coins at or beyond their limits (stored by hand, by an older build or reached in play) read
+// back within range and stop at their limit instead of wrapping.
+TEST_F(StorageTest, CountersLevelsAndCoinsSaturateInsteadOfWrapping) {
+    GameConfig::Instance()->HUD.IsUseCollectables = true;
+    GameConfig::Instance()->HUD.CollectableData[eCollectableType::Coin] = {};
+    const int64_t kMax = StorageManagerBase::kMaxCount;
+    struct Case {
+        const char* key;
+        int64_t stored;
+        std::function<int(StorageManager&)> act;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Coin", kMax,
+         [](StorageManager& s) {
+             s.AddCollectable(eCollectableType::Coin, 10);
+             return s.CoinsAmount();
+         },
+         int(kMax)},
+        {"Coin", INT64_MAX,
+         [](StorageManager& s) {
+             s.AddCoinsAmount(10);
+             return s.CoinsAmount();
+         },
+         int(kMax)},
+        {"Coin", -5, [](StorageManager& s) { return s.CoinsAmount(); }, 0},
+        {"HighScoreLevel", int64_t(1) << 31, [](StorageManager& s) { return s.HighScoreLevel(); },
+         StorageManagerBase::kMaxLevel},
+        {"HighScoreLevel", StorageManagerBase::kMaxLevel,
+         [](StorageManager& s) {
+             s.SetCurrentLevel(s.HighScoreLevel());
+             s.SetCurrentLevel(s.CurrentLevel() + 1);
+             return s.CurrentLevel();
+         },
+         StorageManagerBase::kMaxLevel},
+        {"GameLaunchCount", kMax, [](StorageManager& s) { return s.GameLaunchCount(); }, int(kMax)},
+        {"TotalGameWins", kMax,
+         [](StorageManager& s) {
+             s.SetGameWonSessionAttempts(1);
+             return s.TotalGameWins();
+         },
+         int(kMax)},
+        {"TotalAttempts", INT64_MAX,
+         [](StorageManager& s) {
+             s.SetGameOverSessionAttempts(1);
+             return s.TotalAttempts();
+         },
+         int(kMax)},
+    };
+    for (const Case& c : cases) {
+        NewRun();
+        ProgressStore::Get().SetInt(c.key, c.stored);
+        StorageManager& store = Wake(); // counts a launch: at the limit it stays there
+        EXPECT_EQ(c.act(store), c.expected) << c.key << " stored as " << c.stored;
+    }
 }

@@ -11,6 +11,8 @@ namespace engine {
 
 class Assets {
 public:
+    /// The deepest nesting of objects and lists a JSON file may have; deeper files are refused.
+    static constexpr std::size_t kMaxJsonDepth = 64;
     /// Sets the asset root (the --assets option). The default is $GEARSAW_ASSETS, then the source tree's
     /// assets/, then the installed share/gearsaw/assets.
     static void SetRoot(const std::filesystem::path& i_Root);

@@ -1,6 +1,7 @@
 #include "engine/assets/detail/Json.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ComponentTypes.h"
@@ -15,7 +16,7 @@ namespace {
 float Number(const Json& j, ReadContext& c) {
     if (!j.is_number()) Expected(j, c, "a number");
     double v = j.get<double>();
-    if (!std::isfinite(v)) c.Fail("number is not finite");
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) c.Fail("number out of range");
     return float(v);
 }
 
@@ -35,6 +36,7 @@ void ReadValue(const Json& j, bool& o, ReadContext& c) {
 
 void ReadValue(const Json& j, int& o, ReadContext& c) {
     if (!j.is_number_integer()) Expected(j, c, "a whole number");
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)) c.Fail("number out of range");
     int64_t v = j.get<int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) c.Fail("number out of range");
     o = int(v);
@@ -42,6 +44,7 @@ void ReadValue(const Json& j, int& o, ReadContext& c) {
 
 void ReadValue(const Json& j, int64_t& o, ReadContext& c) {
     if (!j.is_number_integer()) Expected(j, c, "a whole number");
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)) c.Fail("number out of range");
     o = j.get<int64_t>();
 }
 
@@ -50,7 +53,7 @@ void ReadValue(const Json& j, float& o, ReadContext& c) { o = Number(j, c); }
 void ReadValue(const Json& j, double& o, ReadContext& c) {
     if (!j.is_number()) Expected(j, c, "a number");
     o = j.get<double>();
-    if (!std::isfinite(o)) c.Fail("number is not finite");
+    if (!std::isfinite(o)) c.Fail("number out of range");
 }
 
 void ReadValue(const Json& j, std::string& o, ReadContext& c) {

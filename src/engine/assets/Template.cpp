@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxNesting = 32;
+// Levels of children an object tree may have, counted across templates; building recurses once per level.
+constexpr int kMaxDepth = 64;
 
 // Builds one template tree. The root stays inactive until everything below is built and bound, so nothing
 // wakes half-made; children take their own active flags as they are built (no callbacks under the inactive root).
@@ -38,6 +40,13 @@ public:
 private:
     GameObject* Build(const Json& i_Node, ReadContext& i_Context, Transform* i_Parent) {
         if (!i_Node.is_object()) i_Context.Fail("expected an object (a scene object template)");
+        struct Deeper {
+            int& Depth;
+            ~Deeper() { --Depth; }
+        } deeper{++m_Depth};
+        if (m_Depth > kMaxDepth)
+            i_Context.Fail("objects nested too deeply (more than " + std::to_string(kMaxDepth) +
+                           " levels of children)");
         if (auto it = i_Node.find("template"); it != i_Node.end())
             return BuildFromTemplate(*it, i_Node, i_Context, i_Parent);
         GameObject* go = m_Scene.CreateInactiveGameObject("GameObject", i_Parent);
@@ -164,6 +173,7 @@ private:
     GameObject* m_Root = nullptr;
     Transform* m_RootParent = nullptr;
     bool m_RootActive = true;
+    int m_Depth = 0;
     std::vector<std::string> m_Stack;
 };
 

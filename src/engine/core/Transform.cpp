@@ -123,7 +123,7 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, std::source_location i_Site) {
+void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, engine::SourceLocation i_Site) {
     GameObject* go = GetGameObject();
     GameObject* newParent = i_Parent ? i_Parent->GetGameObject() : nullptr;
     if (newParent == go->m_Parent || go->m_Destroying) return;

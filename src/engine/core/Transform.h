@@ -1,10 +1,10 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views and conversions.
 #pragma once
-#include <source_location>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SourceLocation.h"
 
 namespace engine {
 
@@ -60,7 +60,7 @@ public:
     /// Moves under a new parent (null for the scene root); keeps the world pose unless told otherwise. A parent
     /// that is this transform or below it would make a cycle: the call is ignored (with a development warning).
     void SetParent(Transform* i_Parent, bool i_WorldPositionStays = true,
-                   std::source_location i_Site = std::source_location::current());
+                   engine::SourceLocation i_Site = engine::SourceLocation::current());
     int ChildCount() const;
     Transform* GetChild(int i_Index) const;
     /// The direct child of that name, or a path of names separated by '/'; null when absent.

@@ -65,7 +65,7 @@ Vector3 Rigidbody::Velocity() const {
     return m_Velocity;
 }
 
-void Rigidbody::SetVelocity(Vector3 i_Velocity, std::source_location i_Site) {
+void Rigidbody::SetVelocity(Vector3 i_Velocity, engine::SourceLocation i_Site) {
     // Kept for when the body next joins the world; until then it is all there is to read.
     m_Velocity = i_Velocity;
     if (!m_Record || !m_Record->Body) return;
@@ -79,7 +79,7 @@ Vector3 Rigidbody::AngularVelocity() const {
     return m_AngularVelocity;
 }
 
-void Rigidbody::SetAngularVelocity(Vector3 i_AngularVelocity, std::source_location i_Site) {
+void Rigidbody::SetAngularVelocity(Vector3 i_AngularVelocity, engine::SourceLocation i_Site) {
     m_AngularVelocity = i_AngularVelocity;
     if (!m_Record || !m_Record->Body) return;
     if (m_IsKinematic) return WarnKinematic("SetAngularVelocity", kTurnInstead, i_Site);
@@ -168,7 +168,7 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
     return GetTransform()->TransformPoint(CenterOfMass());
 }
 
-void Rigidbody::AddForce(Vector3 i_Force, eForceMode i_Mode, std::source_location i_Site) {
+void Rigidbody::AddForce(Vector3 i_Force, eForceMode i_Mode, engine::SourceLocation i_Site) {
     if (m_IsKinematic) return WarnKinematic("AddForce", kMoveInstead, i_Site);
     if (!m_Record) return;
     const btVector3 f = ToBt(i_Force);
@@ -189,12 +189,12 @@ void Rigidbody::AddForce(Vector3 i_Force, eForceMode i_Mode, std::source_locatio
     m_Record->HasPending = true;
 }
 
-void Rigidbody::AddRelativeForce(Vector3 i_Force, eForceMode i_Mode, std::source_location i_Site) {
+void Rigidbody::AddRelativeForce(Vector3 i_Force, eForceMode i_Mode, engine::SourceLocation i_Site) {
     if (m_IsKinematic) return WarnKinematic("AddRelativeForce", kMoveInstead, i_Site);
     AddForce(Rotation() * i_Force, i_Mode);
 }
 
-void Rigidbody::AddTorque(Vector3 i_Torque, eForceMode i_Mode, std::source_location i_Site) {
+void Rigidbody::AddTorque(Vector3 i_Torque, eForceMode i_Mode, engine::SourceLocation i_Site) {
     if (m_IsKinematic) return WarnKinematic("AddTorque", kTurnInstead, i_Site);
     if (!m_Record) return;
     const btVector3 t = ToBt(i_Torque);
@@ -215,13 +215,13 @@ void Rigidbody::AddTorque(Vector3 i_Torque, eForceMode i_Mode, std::source_locat
     m_Record->HasPending = true;
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 i_Torque, eForceMode i_Mode, std::source_location i_Site) {
+void Rigidbody::AddRelativeTorque(Vector3 i_Torque, eForceMode i_Mode, engine::SourceLocation i_Site) {
     if (m_IsKinematic) return WarnKinematic("AddRelativeTorque", kTurnInstead, i_Site);
     AddTorque(Rotation() * i_Torque, i_Mode);
 }
 
 void Rigidbody::AddExplosionForce(float i_Force, Vector3 i_Position, float i_Radius, float i_UpwardsModifier,
-                                  eForceMode i_Mode, std::source_location i_Site) {
+                                  eForceMode i_Mode, engine::SourceLocation i_Site) {
     if (m_IsKinematic) return WarnKinematic("AddExplosionForce", kMoveInstead, i_Site);
     if (!m_Record) return;
     const Vector3 center = WorldCenterOfMass();
@@ -234,7 +234,7 @@ void Rigidbody::AddExplosionForce(float i_Force, Vector3 i_Position, float i_Rad
 }
 
 void Rigidbody::WarnKinematic(std::string_view i_Call, std::string_view i_Instead,
-                              const std::source_location& i_Site) const {
+                              const engine::SourceLocation& i_Site) const {
     Log::Misuse(i_Site, "{}: {} on a kinematic body has no effect: make it dynamic or {}; the call is ignored",
                 GetGameObject()->Name(), i_Call, i_Instead);
 }

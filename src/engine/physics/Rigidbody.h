@@ -2,11 +2,11 @@
 // Dynamic bodies are moved by the physics step and write their transform after it; kinematic bodies follow
 // their transform every step and push dynamic ones out of their way.
 #pragma once
-#include <source_location>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SourceLocation.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -40,10 +40,11 @@ public:
 
     /// Metres per second. A kinematic body in the world ignores a new velocity (see the pushes below).
     Vector3 Velocity() const;
-    void SetVelocity(Vector3 i_Velocity, std::source_location i_Site = std::source_location::current());
+    void SetVelocity(Vector3 i_Velocity, engine::SourceLocation i_Site = engine::SourceLocation::current());
     /// Radians per second about each world axis.
     Vector3 AngularVelocity() const;
-    void SetAngularVelocity(Vector3 i_AngularVelocity, std::source_location i_Site = std::source_location::current());
+    void SetAngularVelocity(Vector3 i_AngularVelocity,
+                            engine::SourceLocation i_Site = engine::SourceLocation::current());
 
     /// The body's pose: its object's world position and rotation as the physics world holds them.
     Vector3 Position() const;
@@ -67,21 +68,21 @@ public:
 
     /// Adds a force through the centre of mass, applied in the next step (world space).
     void AddForce(Vector3 i_Force, eForceMode i_Mode = eForceMode::Force,
-                  std::source_location i_Site = std::source_location::current());
+                  engine::SourceLocation i_Site = engine::SourceLocation::current());
     /// As AddForce, with the force in the body's local axes.
     void AddRelativeForce(Vector3 i_Force, eForceMode i_Mode = eForceMode::Force,
-                          std::source_location i_Site = std::source_location::current());
+                          engine::SourceLocation i_Site = engine::SourceLocation::current());
     /// Adds a torque about the centre of mass (world axes); Acceleration and VelocityChange ignore the inertia.
     void AddTorque(Vector3 i_Torque, eForceMode i_Mode = eForceMode::Force,
-                   std::source_location i_Site = std::source_location::current());
+                   engine::SourceLocation i_Site = engine::SourceLocation::current());
     void AddRelativeTorque(Vector3 i_Torque, eForceMode i_Mode = eForceMode::Force,
-                           std::source_location i_Site = std::source_location::current());
+                           engine::SourceLocation i_Site = engine::SourceLocation::current());
     /// Pushes the body away from an explosion at `i_Position`: nothing beyond `i_Radius` metres of the centre of
     /// mass (a radius of 0 reaches everywhere), otherwise `i_Force` × (1 − distance ÷ radius) along the direction
     /// from a point `i_UpwardsModifier` metres below the explosion to the centre of mass (so explosions lift).
     void AddExplosionForce(float i_Force, Vector3 i_Position, float i_Radius, float i_UpwardsModifier = 0.0f,
                            eForceMode i_Mode = eForceMode::Force,
-                           std::source_location i_Site = std::source_location::current());
+                           engine::SourceLocation i_Site = engine::SourceLocation::current());
 
     bool IsSleeping() const;
     /// Puts a dynamic body to sleep until something touches or wakes it.
@@ -95,7 +96,7 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     /// The development warning for a push on this kinematic body: what was called, and how to move it instead.
-    void WarnKinematic(std::string_view i_Call, std::string_view i_Instead, const std::source_location& i_Site) const;
+    void WarnKinematic(std::string_view i_Call, std::string_view i_Instead, const engine::SourceLocation& i_Site) const;
     float m_Mass = 1.0f;
     float m_Drag = 0.0f;
     float m_AngularDrag = 0.05f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <SDL.h>
 
@@ -86,6 +87,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string i_Name, int i_Chan
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& i_Path) {
+    // Only a regular file: opening a pipe in a sound's place would block for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(i_Path, error)) return ReadWav(nullptr, i_Path);
     return ReadWav(SDL_RWFromFile(i_Path.c_str(), "rb"), i_Path);
 }
 

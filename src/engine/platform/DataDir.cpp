@@ -1,6 +1,12 @@
 #include "engine/platform/DataDir.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -23,6 +29,43 @@ fs::path Default() {
 void Set(const fs::path& i_Path) {
     g_Path = i_Path;
     g_Ready = false;
+}
+
+bool Create(std::string& o_Error) {
+    if (g_Path.empty()) g_Path = Default();
+    std::error_code ec;
+    fs::create_directories(g_Path, ec);
+    if (!ec && !fs::is_directory(g_Path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        o_Error = "cannot create the data folder " + g_Path.string() + ": " + ec.message();
+        return false;
+    }
+    g_Ready = true;
+    return true;
+}
+
+Lock::~Lock() {
+    if (m_Fd >= 0) close(m_Fd); // closing releases the lock
+}
+
+bool Lock::Take(const fs::path& i_Folder, std::string& o_Error) {
+    const fs::path file = i_Folder / "gearsaw.lock";
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Warning("cannot make the lock file {} ({}); running without it", file.string(), std::strerror(errno));
+        return true;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        close(fd);
+        o_Error = error == EWOULDBLOCK
+                      ? "another gearsaw is already running on the data folder " + i_Folder.string()
+                      : "cannot lock the data folder " + i_Folder.string() + ": " + std::strerror(error);
+        return false;
+    }
+    m_Fd = fd;
+    return true;
 }
 
 const fs::path& Get() {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -36,13 +39,41 @@ struct OpenAttempt {
     std::string Reason;
 };
 
-// Busy and out-of-memory say nothing about the file itself; any other failure on an existing file means it is unusable.
+// Only SQLite's own verdict that the file is not a sound database is damage; every other failure (I/O, a full
+// disk, permissions, read-only media, locks, memory) is trouble that leaves the file as it is.
+bool IsDamage(int i_Code) {
+    const int primary = i_Code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 OpenAttempt FailureOf(sqlite3* i_Db, int i_Code) {
     std::string reason = i_Db ? sqlite3_errmsg(i_Db) : sqlite3_errstr(i_Code);
-    int primary = i_Code & 0xff;
-    bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
-    return {transient ? eOpenResult::Unavailable : eOpenResult::Damaged, reason};
+    if (i_Db && sqlite3_errcode(i_Db) != i_Code) reason = sqlite3_errstr(i_Code); // an injected code
+    return {IsDamage(i_Code) ? eOpenResult::Damaged : eOpenResult::Unavailable, reason};
 }
+
+// The faults a test asked for, by point: the code and how many operations are left to fail.
+struct Fault {
+    int Code = SQLITE_OK;
+    int Times = 0;
+};
+Fault g_Faults[2];
+
+int FaultAt(KeyValueStore::eFaultPoint i_Point) {
+    Fault& fault = g_Faults[static_cast<int>(i_Point)];
+    if (fault.Code == SQLITE_OK || fault.Times == 0) return SQLITE_OK;
+    if (fault.Times > 0) --fault.Times;
+    return fault.Code;
+}
+
+// A value written while the file would not take it, kept until it does; no value means the key was deleted.
+struct KeptValue {
+    eValueType Type = eValueType::Int;
+    std::int64_t Int = 0;
+    double Float = 0.0;
+    std::string Text;
+    bool Deleted = false;
+};
 
 // Runs a single-row query of fixed text; used only while opening.
 int QueryInt(sqlite3* i_Db, const char* i_Sql, std::int64_t& o_Value) {
@@ -130,15 +161,35 @@ std::string MoveAside(const std::string& i_Path, std::string& o_Error) {
 struct KeyValueStore::Impl {
     sqlite3* Db = nullptr;
     bool Persistent = false;
+    // The file is open for reading only (read-only file or folder, or trouble opening it for writing).
+    bool ReadOnly = false;
+    std::string Path;
     sqlite3_stmt* Get = nullptr;
     sqlite3_stmt* Has = nullptr;
     sqlite3_stmt* Set = nullptr;
     sqlite3_stmt* Delete = nullptr;
     sqlite3_stmt* DeleteAll = nullptr;
+    sqlite3_stmt* Add = nullptr;
 
-    ~Impl() { CloseDb(); }
+    // Writes the file has not taken yet, by key, and whether every older value was deleted before them.
+    std::map<std::string, KeptValue, std::less<>> Kept;
+    bool KeptDeleteAll = false;
+    std::string Trouble;
+    std::chrono::steady_clock::time_point LastRetry{};
+
+    ~Impl() {
+        if (!Kept.empty() || KeptDeleteAll) Flush();
+        if (!Kept.empty() || KeptDeleteAll)
+            PlatformLog::Warning(
+                fmt::format("Store {}: {} values of this run could not be written ({})", Path, Kept.size(), Trouble));
+        CloseDb();
+    }
 
     void Open(const std::string& i_Path) {
+        Path = i_Path;
+        Kept.clear();
+        KeptDeleteAll = false;
+        Trouble.clear();
         std::string reason = PrepareFolder(i_Path);
         if (reason.empty()) {
             std::error_code error;
@@ -153,15 +204,19 @@ struct KeyValueStore::Impl {
                 if (aside.empty()) {
                     reason += "; could not move it aside: " + moveError;
                 } else {
-                    PlatformLog::Warning(fmt::format("Store {} is unusable ({}); moved it to {} and starting afresh",
+                    PlatformLog::Warning(fmt::format("Store {} is damaged ({}); moved it to {} and starting afresh",
                                                      i_Path, attempt.Reason, aside));
                     attempt = TryOpen(i_Path.c_str(), false);
                     if (attempt.Result == eOpenResult::Ready) return MarkPersistent();
                     CloseDb();
                     reason = attempt.Reason;
                 }
+            } else if (existed && OpenForReading(i_Path)) {
+                EnterTrouble(reason);
+                return;
             }
         }
+        Trouble = reason;
         PlatformLog::Warning(
             fmt::format("Store {} cannot be opened ({}); values are kept in memory for this run", i_Path, reason));
         OpenAttempt memory = TryOpen(":memory:", true);
@@ -169,6 +224,48 @@ struct KeyValueStore::Impl {
             CloseDb();
             PlatformLog::Warning(fmt::format("In-memory store failed too ({}); values are not kept", memory.Reason));
         }
+    }
+
+    // A sound file that cannot be written is still read, so the player keeps the progress it holds.
+    // A file without a log is read as immutable, which makes no companion files: a read-only connection would make
+    // a memory index with the file's read-only mode, which would keep the store read-only after its mode is set
+    // back. A log with content must be read through, so then the plain read-only mode comes first.
+    bool OpenForReading(const std::string& i_Path) {
+        std::error_code error;
+        const bool log = std::filesystem::file_size(i_Path + "-wal", error) > 0 && !error;
+        const char* plain = "?mode=ro";
+        const char* immutable = "?mode=ro&immutable=1";
+        for (const char* query : {log ? plain : immutable, log ? immutable : plain}) {
+            CloseDb();
+            const std::string uri = "file:" + UriPath(i_Path) + query;
+            int rc = sqlite3_open_v2(uri.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
+            std::int64_t applicationId = 0, version = 0;
+            std::string check;
+            if (rc == SQLITE_OK) rc = QueryInt(Db, "PRAGMA application_id", applicationId);
+            if (rc == SQLITE_OK) rc = QueryInt(Db, "PRAGMA user_version", version);
+            if (rc == SQLITE_OK && applicationId == kApplicationId && version == kSchemaVersion &&
+                QueryText(Db, "PRAGMA quick_check", check) == SQLITE_OK && check == "ok" &&
+                PrepareStatements() == SQLITE_OK) {
+                Persistent = true;
+                ReadOnly = true;
+                return true;
+            }
+        }
+        CloseDb();
+        return false;
+    }
+
+    // Percent-escapes the characters a URI gives a meaning to, so the path names exactly the file.
+    static std::string UriPath(const std::string& i_Path) {
+        std::string out;
+        for (char c : i_Path) {
+            if (c == '%' || c == '?' || c == '#')
+                out += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+            else
+                out += c;
+        }
+        return out;
     }
 
     static std::string PrepareFolder(const std::string& i_Path) {
@@ -179,17 +276,28 @@ struct KeyValueStore::Impl {
         return error ? fmt::format("cannot create folder {}: {}", folder.string(), error.message()) : std::string();
     }
 
-    void MarkPersistent() { Persistent = true; }
+    void MarkPersistent() {
+        Persistent = true;
+        if (sqlite3_db_readonly(Db, "main") == 1) {
+            ReadOnly = true;
+            EnterTrouble("the file is read-only");
+        }
+    }
 
     // Only reads until the file is known to be ours and sound, so a damaged file is moved aside as it was found.
     OpenAttempt TryOpen(const char* i_Path, bool i_InMemory) {
-        int rc =
-            sqlite3_open_v2(i_Path, &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = i_InMemory ? SQLITE_OK : FaultAt(KeyValueStore::eFaultPoint::OpenReadWrite);
+        if (rc != SQLITE_OK) return FailureOf(nullptr, rc);
+        // A read-only file is only ever opened for reading: opened for writing, SQLite would make its log files
+        // with the file's read-only mode, and they would keep it read-only after its mode is set back.
+        if (!i_InMemory && access(i_Path, F_OK) == 0 && access(i_Path, W_OK) != 0)
+            return {eOpenResult::Unavailable, "the file is read-only"};
+        rc = sqlite3_open_v2(i_Path, &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return FailureOf(Db, rc);
-        sqlite3_busy_timeout(Db, 1000);
+        sqlite3_busy_timeout(Db, 5000);
         // Closing would otherwise checkpoint the log into a file about to be moved aside as damaged.
         sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (sqlite3_db_readonly(Db, "main") == 1) return {eOpenResult::Damaged, "file is read-only"};
+        const bool readOnly = sqlite3_db_readonly(Db, "main") == 1;
 
         std::int64_t tables = 0, applicationId = 0, version = 0;
         if ((rc = QueryInt(Db, "SELECT count(*) FROM sqlite_schema", tables)) != SQLITE_OK ||
@@ -208,7 +316,8 @@ struct KeyValueStore::Impl {
                 return {eOpenResult::Damaged, "integrity check: " + check};
             }
         }
-        if (!i_InMemory && (rc = ConfigureDurability()) != SQLITE_OK) return FailureOf(Db, rc);
+        if (fresh && readOnly) return {eOpenResult::Unavailable, "the file is read-only"};
+        if (!i_InMemory && !readOnly && (rc = ConfigureDurability()) != SQLITE_OK) return FailureOf(Db, rc);
         if (fresh && (rc = CreateSchema()) != SQLITE_OK) return FailureOf(Db, rc);
         if ((rc = PrepareStatements()) != SQLITE_OK) return {eOpenResult::Damaged, "wrong schema: " + Message()};
         sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -241,11 +350,17 @@ struct KeyValueStore::Impl {
             sqlite3_stmt** Statement;
             const char* Sql;
         };
+        // The addition clamps the stored value first, so neither it nor the result can leave the range, and reads,
+        // adds and writes in one statement: a second process can never slip its change in between.
         for (Entry entry :
              {Entry{&Get, "SELECT type, value FROM store WHERE name = ?1"},
               Entry{&Has, "SELECT 1 FROM store WHERE name = ?1"},
               Entry{&Set, "INSERT OR REPLACE INTO store(name, type, value) VALUES (?1, ?2, ?3)"},
-              Entry{&Delete, "DELETE FROM store WHERE name = ?1"}, Entry{&DeleteAll, "DELETE FROM store"}}) {
+              Entry{&Delete, "DELETE FROM store WHERE name = ?1"}, Entry{&DeleteAll, "DELETE FROM store"},
+              Entry{&Add, "INSERT INTO store(name, type, value) VALUES (?1, 1, max(min(?5 + ?2, ?4), ?3)) "
+                          "ON CONFLICT(name) DO UPDATE SET type = 1, value = max(min(max(min("
+                          "CASE WHEN type = 1 AND typeof(value) = 'integer' THEN value ELSE ?5 END, ?4), ?3) + ?2, "
+                          "?4), ?3) RETURNING value"}}) {
             int rc = sqlite3_prepare_v3(Db, entry.Sql, -1, SQLITE_PREPARE_PERSISTENT, entry.Statement, nullptr);
             if (rc != SQLITE_OK) return rc;
         }
@@ -253,31 +368,140 @@ struct KeyValueStore::Impl {
     }
 
     void CloseDb() {
-        for (sqlite3_stmt** statement : {&Get, &Has, &Set, &Delete, &DeleteAll}) {
+        for (sqlite3_stmt** statement : {&Get, &Has, &Set, &Delete, &DeleteAll, &Add}) {
             sqlite3_finalize(*statement);
             *statement = nullptr;
         }
         sqlite3_close_v2(Db);
         Db = nullptr;
         Persistent = false;
+        ReadOnly = false;
     }
 
     std::string Message() const { return Db ? sqlite3_errmsg(Db) : "store closed"; }
 
-    // Runs a prepared write with its parameters bound and leaves the statement reset for the next call.
-    void Write(sqlite3_stmt* i_Statement, const char* i_What) {
-        int rc = sqlite3_step(i_Statement);
-        if (rc != SQLITE_DONE) PlatformLog::Warning(fmt::format("Store {} failed: {}", i_What, Message()));
-        sqlite3_reset(i_Statement);
+    bool Writable() const { return Db && !ReadOnly && Kept.empty() && !KeptDeleteAll; }
+
+    // Writes stop reaching the file: says so once, and keeps the values back until the file takes them again.
+    void EnterTrouble(const std::string& i_Reason) {
+        if (!Trouble.empty()) return;
+        Trouble = i_Reason;
+        PlatformLog::Warning(fmt::format("Store {} cannot be written ({}); this run's progress is kept and written "
+                                         "once the file takes it again",
+                                         Path, i_Reason));
     }
 
-    // Binds the key and type of a value; the caller binds the value as parameter 3 and calls Write.
-    sqlite3_stmt* BeginSet(std::string_view i_Key, eValueType i_Type) {
-        if (!Set) return nullptr;
-        BindKey(Set, i_Key);
-        sqlite3_bind_int(Set, 2, static_cast<int>(i_Type));
-        return Set;
+    // Steps a prepared write, retrying while another process holds the lock; the result code.
+    int Step(sqlite3_stmt* i_Statement) {
+        int rc = FaultAt(KeyValueStore::eFaultPoint::Write);
+        if (rc == SQLITE_OK) rc = sqlite3_step(i_Statement);
+        for (int retry = 0; (rc & 0xff) == SQLITE_BUSY && retry < 10; ++retry) {
+            sqlite3_reset(i_Statement);
+            rc = sqlite3_step(i_Statement);
+        }
+        return rc;
     }
+
+    // Runs a prepared write with its parameters bound and leaves the statement reset; false when it failed.
+    bool Write(sqlite3_stmt* i_Statement) {
+        int rc = Step(i_Statement);
+        sqlite3_reset(i_Statement);
+        if (rc == SQLITE_DONE) return true;
+        EnterTrouble(rc == SQLITE_ERROR ? Message() : sqlite3_errstr(rc));
+        return false;
+    }
+
+    void BindValue(sqlite3_stmt* i_Statement, const KeptValue& i_Value) {
+        switch (i_Value.Type) {
+        case eValueType::Int:
+            sqlite3_bind_int64(i_Statement, 3, i_Value.Int);
+            break;
+        case eValueType::Float:
+            sqlite3_bind_double(i_Statement, 3, i_Value.Float);
+            break;
+        case eValueType::String:
+            sqlite3_bind_text64(i_Statement, 3, i_Value.Text.data(), i_Value.Text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+    }
+
+    bool WriteOne(std::string_view i_Key, const KeptValue& i_Value) {
+        if (i_Value.Deleted) {
+            BindKey(Delete, i_Key);
+            return Write(Delete);
+        }
+        BindKey(Set, i_Key);
+        sqlite3_bind_int(Set, 2, static_cast<int>(i_Value.Type));
+        BindValue(Set, i_Value);
+        return Write(Set);
+    }
+
+    // Stores a value: straight to the file while it takes writes, else kept back and retried now and then.
+    void Put(std::string_view i_Key, KeptValue i_Value) {
+        if (!Db) return;
+        if (Writable() && WriteOne(i_Key, i_Value)) return;
+        auto it = Kept.find(i_Key);
+        if (it == Kept.end()) it = Kept.emplace(std::string(i_Key), KeptValue{}).first;
+        it->second = std::move(i_Value);
+        RetrySoon();
+    }
+
+    // Retries at most once a second, so a failing disk is not hammered at every coin.
+    void RetrySoon() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - LastRetry < std::chrono::seconds(1)) return;
+        LastRetry = now;
+        Flush();
+    }
+
+    // Reopens the file for writing when it was only readable, then writes every kept value in one transaction.
+    bool Flush() {
+        if (Kept.empty() && !KeptDeleteAll && !ReadOnly) return true;
+        if (Path.empty() || Path == ":memory:") return false;
+        if (ReadOnly || !Persistent) {
+            auto kept = std::move(Kept);
+            const bool deleteAll = KeptDeleteAll;
+            const std::string trouble = Trouble;
+            CloseDb();
+            OpenAttempt attempt = TryOpen(Path.c_str(), false);
+            if (attempt.Result != eOpenResult::Ready || sqlite3_db_readonly(Db, "main") == 1) {
+                CloseDb();
+                if (!OpenForReading(Path)) TryOpen(":memory:", true);
+                Kept = std::move(kept);
+                KeptDeleteAll = deleteAll;
+                Trouble = trouble;
+                return false;
+            }
+            Persistent = true;
+            Kept = std::move(kept);
+            KeptDeleteAll = deleteAll;
+        }
+        if (Kept.empty() && !KeptDeleteAll) return Recovered();
+        if (sqlite3_exec(Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        bool ok = !KeptDeleteAll || Write(DeleteAll);
+        for (auto it = Kept.begin(); ok && it != Kept.end(); ++it) ok = WriteOne(it->first, it->second);
+        if (ok && sqlite3_exec(Db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            Kept.clear();
+            KeptDeleteAll = false;
+            return Recovered();
+        }
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+    bool Recovered() {
+        if (!Trouble.empty()) PlatformLog::Warning(fmt::format("Store {} is written again", Path));
+        Trouble.clear();
+        return true;
+    }
+
+    // The value kept back under the key, when there is one.
+    const KeptValue* KeptFor(std::string_view i_Key) const {
+        auto it = Kept.find(i_Key);
+        return it == Kept.end() ? nullptr : &it->second;
+    }
+    // Values in the file are hidden by a kept DeleteAll.
+    bool FileHidden() const { return KeptDeleteAll; }
 };
 
 namespace {
@@ -311,32 +535,50 @@ private:
 
 } // namespace
 
+void KeyValueStore::InjectFault(eFaultPoint i_Point, int i_SqliteCode, int i_Times) {
+    g_Faults[static_cast<int>(i_Point)] = {i_SqliteCode, i_Times};
+}
+
+void KeyValueStore::ClearFaults() {
+    for (Fault& fault : g_Faults) fault = {};
+}
+
 KeyValueStore::KeyValueStore() : m_Impl(std::make_unique<Impl>()) {}
 KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(std::string_view i_Path) {
-    m_Impl->CloseDb();
+    m_Impl.reset();
+    m_Impl = std::make_unique<Impl>();
     m_Impl->Open(std::string(i_Path));
     return IsPersistent();
 }
 
-void KeyValueStore::Close() { m_Impl->CloseDb(); }
+void KeyValueStore::Close() {
+    m_Impl.reset();
+    m_Impl = std::make_unique<Impl>();
+}
 
 bool KeyValueStore::IsPersistent() const { return m_Impl->Db && m_Impl->Persistent; }
 
 std::int64_t KeyValueStore::GetInt(std::string_view i_Key, std::int64_t i_Default) const {
+    if (const KeptValue* kept = m_Impl->KeptFor(i_Key))
+        return !kept->Deleted && kept->Type == eValueType::Int ? kept->Int : i_Default;
+    if (m_Impl->FileHidden()) return i_Default;
     Lookup row(m_Impl->Get, i_Key, eValueType::Int);
     return row.Found() ? sqlite3_column_int64(row.Row(), 1) : i_Default;
 }
 
 void KeyValueStore::SetInt(std::string_view i_Key, std::int64_t i_Value) {
-    if (sqlite3_stmt* statement = m_Impl->BeginSet(i_Key, eValueType::Int)) {
-        sqlite3_bind_int64(statement, 3, i_Value);
-        m_Impl->Write(statement, "write");
-    }
+    KeptValue value;
+    value.Type = eValueType::Int;
+    value.Int = i_Value;
+    m_Impl->Put(i_Key, std::move(value));
 }
 
 float KeyValueStore::GetFloat(std::string_view i_Key, float i_Default) const {
+    if (const KeptValue* kept = m_Impl->KeptFor(i_Key))
+        return !kept->Deleted && kept->Type == eValueType::Float ? static_cast<float>(kept->Float) : i_Default;
+    if (m_Impl->FileHidden()) return i_Default;
     Lookup row(m_Impl->Get, i_Key, eValueType::Float);
     if (!row.Found()) return i_Default;
     // SQLite keeps NaN as NULL.
@@ -345,13 +587,16 @@ float KeyValueStore::GetFloat(std::string_view i_Key, float i_Default) const {
 }
 
 void KeyValueStore::SetFloat(std::string_view i_Key, float i_Value) {
-    if (sqlite3_stmt* statement = m_Impl->BeginSet(i_Key, eValueType::Float)) {
-        sqlite3_bind_double(statement, 3, i_Value);
-        m_Impl->Write(statement, "write");
-    }
+    KeptValue value;
+    value.Type = eValueType::Float;
+    value.Float = i_Value;
+    m_Impl->Put(i_Key, std::move(value));
 }
 
 std::string KeyValueStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
+    if (const KeptValue* kept = m_Impl->KeptFor(i_Key))
+        return !kept->Deleted && kept->Type == eValueType::String ? kept->Text : std::string(i_Default);
+    if (m_Impl->FileHidden()) return std::string(i_Default);
     Lookup row(m_Impl->Get, i_Key, eValueType::String);
     if (!row.Found()) return std::string(i_Default);
     const unsigned char* text = sqlite3_column_text(row.Row(), 1);
@@ -360,14 +605,15 @@ std::string KeyValueStore::GetString(std::string_view i_Key, std::string_view i_
 }
 
 void KeyValueStore::SetString(std::string_view i_Key, std::string_view i_Value) {
-    if (sqlite3_stmt* statement = m_Impl->BeginSet(i_Key, eValueType::String)) {
-        const char* data = i_Value.data() ? i_Value.data() : "";
-        sqlite3_bind_text64(statement, 3, data, i_Value.size(), SQLITE_STATIC, SQLITE_UTF8);
-        m_Impl->Write(statement, "write");
-    }
+    KeptValue value;
+    value.Type = eValueType::String;
+    value.Text = std::string(i_Value);
+    m_Impl->Put(i_Key, std::move(value));
 }
 
 bool KeyValueStore::HasKey(std::string_view i_Key) const {
+    if (const KeptValue* kept = m_Impl->KeptFor(i_Key)) return !kept->Deleted;
+    if (m_Impl->FileHidden()) return false;
     sqlite3_stmt* statement = m_Impl->Has;
     if (!statement) return false;
     BindKey(statement, i_Key);
@@ -377,13 +623,55 @@ bool KeyValueStore::HasKey(std::string_view i_Key) const {
 }
 
 void KeyValueStore::DeleteKey(std::string_view i_Key) {
-    if (!m_Impl->Delete) return;
-    BindKey(m_Impl->Delete, i_Key);
-    m_Impl->Write(m_Impl->Delete, "delete");
+    KeptValue value;
+    value.Deleted = true;
+    m_Impl->Put(i_Key, std::move(value));
 }
 
 void KeyValueStore::DeleteAll() {
-    if (m_Impl->DeleteAll) m_Impl->Write(m_Impl->DeleteAll, "delete-all");
+    Impl& impl = *m_Impl;
+    if (!impl.Db) return;
+    if (impl.Writable() && impl.Write(impl.DeleteAll)) return;
+    impl.Kept.clear();
+    impl.KeptDeleteAll = true;
+    impl.RetrySoon();
 }
+
+std::int64_t KeyValueStore::AddInt(std::string_view i_Key, std::int64_t i_Delta, std::int64_t i_Min, std::int64_t i_Max,
+                                   std::int64_t i_Default) {
+    Impl& impl = *m_Impl;
+    // Ranges within +-2^62 and a delta no wider than the range: no sum below can overflow, in C++ or in SQL.
+    constexpr std::int64_t kLimit = std::int64_t(1) << 62;
+    if (i_Max < i_Min) std::swap(i_Min, i_Max);
+    i_Min = std::clamp(i_Min, -kLimit, kLimit);
+    i_Max = std::clamp(i_Max, -kLimit, kLimit);
+    const std::int64_t span = i_Max - i_Min;
+    i_Delta = std::clamp(i_Delta, -span, span);
+    if (impl.Writable() && impl.Add) {
+        sqlite3_stmt* add = impl.Add;
+        BindKey(add, i_Key);
+        sqlite3_bind_int64(add, 2, i_Delta);
+        sqlite3_bind_int64(add, 3, i_Min);
+        sqlite3_bind_int64(add, 4, i_Max);
+        sqlite3_bind_int64(add, 5, std::clamp(i_Default, i_Min, i_Max));
+        int rc = impl.Step(add);
+        std::int64_t result = 0;
+        if (rc == SQLITE_ROW) {
+            result = sqlite3_column_int64(add, 0);
+            rc = sqlite3_step(add);
+        }
+        sqlite3_reset(add);
+        if (rc == SQLITE_DONE) return result;
+        impl.EnterTrouble(rc == SQLITE_ERROR ? impl.Message() : sqlite3_errstr(rc));
+    }
+    const std::int64_t now = std::clamp(GetInt(i_Key, i_Default), i_Min, i_Max);
+    const std::int64_t result = std::clamp(now + i_Delta, i_Min, i_Max);
+    SetInt(i_Key, result);
+    return result;
+}
+
+bool KeyValueStore::Flush() { return m_Impl->Flush(); }
+
+const std::string& KeyValueStore::Trouble() const { return m_Impl->Trouble; }
 
 } // namespace engine

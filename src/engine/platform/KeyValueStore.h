@@ -9,10 +9,20 @@ namespace engine {
 
 /// Each value keeps the type it was written with; reading it as another type yields the caller's default.
 /// Every write is on disk when it returns, so a killed game loses nothing it was told was stored.
-/// A file that cannot be opened or is damaged is renamed aside (never overwritten or deleted) and a fresh store
-/// starts; if no file can be created at all the values live in memory for this run. Main thread only.
+/// Only a file SQLite finds damaged (not a database, corrupt, another program's or failing its check) is renamed
+/// aside (never overwritten or deleted) and a fresh store starts. Trouble that says nothing about the file (an I/O
+/// error, a full disk, a read-only file or folder, a locked database) leaves it untouched: its values are read when
+/// it can be read at all, writes are kept back in memory with a warning and written once the file takes them again
+/// (at a later write, or Flush). If no file can be had at all the values live in memory for this run. Main thread
+/// only.
 class KeyValueStore {
 public:
+    /// Where a test makes the store fail with an SQLite result code (the seam for a full disk or I/O errors).
+    enum class eFaultPoint { OpenReadWrite, Write };
+    /// Makes the next `i_Times` operations at the point fail with the code (negative: every one until cleared).
+    static void InjectFault(eFaultPoint i_Point, int i_SqliteCode, int i_Times = -1);
+    static void ClearFaults();
+
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -43,6 +53,16 @@ public:
     void DeleteKey(std::string_view i_Key);
     /// Removes every value.
     void DeleteAll();
+
+    /// Adds to the integer under the key in one atomic statement, so another process's changes in between are
+    /// never overwritten: a value absent or of another type counts as `i_Default`, the stored value and the result
+    /// are kept within [i_Min, i_Max] (saturating, never wrapping). Returns the value now stored.
+    std::int64_t AddInt(std::string_view i_Key, std::int64_t i_Delta, std::int64_t i_Min, std::int64_t i_Max,
+                        std::int64_t i_Default = 0);
+    /// Writes the values kept back by trouble; true when none are left.
+    bool Flush();
+    /// Why writes are kept back, for the player to see; empty while every write reaches the file.
+    const std::string& Trouble() const;
 
 private:
     struct Impl;

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileOut.h"
 #include "engine/platform/Input.h"
 
 namespace engine {
@@ -511,11 +512,16 @@ bool Window::SaveScreenshot(const std::string& i_Path) {
         Log::Warning("screenshot: no window to read from");
         return false;
     }
-    if (!stbi_write_png(i_Path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        Log::Warning("screenshot: cannot write {}", i_Path);
-        return false;
-    }
-    return true;
+    // Encoded in memory and written with every write checked to the close: stb's own file writer ignores a full disk.
+    std::string png;
+    auto append = [](void* i_Out, void* i_Data, int i_Size) {
+        static_cast<std::string*>(i_Out)->append(static_cast<const char*>(i_Data), size_t(i_Size));
+    };
+    std::string error = "cannot encode the picture";
+    const bool written =
+        stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4) && WriteWholeFile(i_Path, png, error);
+    if (!written) Log::Warning("screenshot: cannot write {}: {}", i_Path, error);
+    return written;
 }
 
 } // namespace engine

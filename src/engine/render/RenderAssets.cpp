@@ -676,7 +676,7 @@ void ReadValue(const Json& j, ParticleBurst& o, ReadContext& c) {
     static const FieldList<ParticleBurst> fields = [] {
         FieldList<ParticleBurst> f;
         f.Field("Time", &ParticleBurst::Time)
-            .Field("Count", &ParticleBurst::Count)
+            .Field("Count", &ParticleBurst::Count, 0, 100000)
             .Field("Cycles", &ParticleBurst::Cycles)
             .Field("Interval", &ParticleBurst::Interval);
         return f;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include <stb_truetype.h>
@@ -33,6 +34,9 @@ void AppendCharacterSet(std::vector<uint32_t>& o) {
 }
 
 bool ReadFile(const std::string& i_Path, std::vector<unsigned char>& o_Data) {
+    // Only a regular file: opening a pipe in a font's place would block start-up for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(i_Path, error)) return false;
     FILE* f = std::fopen(i_Path.c_str(), "rb");
     if (!f) return false;
     std::fseek(f, 0, SEEK_END);

@@ -185,12 +185,35 @@ TEST_F(TemplateTest, BadDataNamesTheFileAndThePath) {
              Case{R"({"components": [{"type": "Stats", "Health": 1.5}]})", "expected a whole number"},
              Case{R"({"layer": 40})", "/layer: layer must be 0 to 31"},
              Case{"{\"name\": \"A\",\n \"scale\": [1, 2 3]}", "test.json: /: malformed JSON at line 2"},
+             Case{R"({"name": "A", "name": "B"})", "test.json: /: key \"name\" appears twice in one object"},
+             Case{R"({"position": [1e308, 0, 0]})", "/position/0: number out of range"},
+             Case{R"({"position": [1e400, 0, 0]})", "test.json: /: number out of range"},
+             Case{R"({"components": [{"type": "Stats", "Health": 99999999999}]})", "/Health: number out of range"},
+             Case{R"({"components": [{"type": "Stats", "Health": 18446744073709551615}]})", "number out of range"},
          }) {
         std::string message = ErrorOf(m_Scene, c.json);
         EXPECT_NE(message.find(c.expected), std::string::npos) << c.json << "\n  gave: " << message;
     }
     m_Scene.Step(0.02f);
     EXPECT_EQ(m_Scene.RootCount(), 0) << "failed templates leave nothing behind";
+}
+
+// Nesting is limited where the readers recurse: the JSON text (children within children, or bare lists) and the
+// object tree built across templates; the limit's own depth still loads.
+TEST_F(TemplateTest, NestingDeeperThanTheLimitIsRefusedNotACrash) {
+    auto nested = [](int i_Levels, const char* i_Open, const char* i_Close) {
+        std::string text;
+        for (int i = 0; i < i_Levels; ++i) text += i_Open;
+        text += "{}";
+        for (int i = 0; i < i_Levels; ++i) text += i_Close;
+        return text;
+    };
+    EXPECT_NE(ErrorOf(m_Scene, nested(20000, "{\"children\": [", "]}")).find("test.json: /: nested deeper than 64"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(m_Scene, "{\"position\": " + nested(100000, "[", "]") + "}").find("nested deeper"),
+              std::string::npos);
+    EXPECT_EQ(ErrorOf(m_Scene, nested(31, "{\"children\": [", "]}")), "(no error)");
+    m_Scene.Step(0.02f);
 }
 
 TEST_F(TemplateTest, SceneRootsWakeTogetherInExecutionOrder) {

@@ -287,4 +287,170 @@ TEST_F(KeyValueStoreTest, WritesSurviveAKilledProcess) {
     EXPECT_FALSE(store.HasKey("old"));
 }
 
+// Trouble that says nothing about the file (a full disk, I/O errors, a locked database, no permission) keeps the
+// save untouched at launch: its values are still read, nothing is moved aside, and the run's writes reach the file
+// once it takes them again.
+TEST_F(KeyValueStoreTest, TroubleAtOpeningKeepsTheSaveAndWritesItLater) {
+    const int codes[] = {SQLITE_FULL, SQLITE_IOERR, SQLITE_IOERR_WRITE, SQLITE_BUSY, SQLITE_CANTOPEN, SQLITE_PERM};
+    for (int code : codes) {
+        SCOPED_TRACE(sqlite3_errstr(code));
+        fs::remove_all(m_Path.parent_path());
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.Open(m_Path.string()));
+            store.SetInt("Coin", 880);
+        }
+        const int warnings = engine::PlatformLog::WarningCount();
+        {
+            KeyValueStore::InjectFault(KeyValueStore::eFaultPoint::OpenReadWrite, code);
+            KeyValueStore store;
+            store.Open(m_Path.string());
+            EXPECT_GT(engine::PlatformLog::WarningCount(), warnings);
+            EXPECT_FALSE(store.Trouble().empty());
+            EXPECT_EQ(store.GetInt("Coin"), 880) << "the save is still read";
+            EXPECT_EQ(store.AddInt("Coin", 20, 0, INT32_MAX), 900);
+            store.SetString("name", "car");
+            EXPECT_FALSE(store.Flush()) << "still failing";
+            KeyValueStore::ClearFaults(); // space freed
+            EXPECT_TRUE(store.Flush());
+            EXPECT_TRUE(store.Trouble().empty());
+        }
+        EXPECT_TRUE(MovedAside().empty());
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(m_Path.string()));
+        EXPECT_EQ(store.GetInt("Coin"), 900);
+        EXPECT_EQ(store.GetString("name"), "car");
+    }
+    KeyValueStore::ClearFaults();
+}
+
+// A write that fails mid-play (the disk fills up) is warned about once and kept; the next write after the space
+// comes back carries it to the file, so no coin that was shown is lost.
+TEST_F(KeyValueStoreTest, AFailedWriteIsWarnedAboutAndRetried) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(m_Path.string()));
+    store.SetInt("Coin", 10);
+    const int warnings = engine::PlatformLog::WarningCount();
+    KeyValueStore::InjectFault(KeyValueStore::eFaultPoint::Write, SQLITE_FULL);
+    EXPECT_EQ(store.AddInt("Coin", 5, 0, INT32_MAX), 15);
+    store.DeleteKey("gone");
+    EXPECT_EQ(store.AddInt("Coin", 5, 0, INT32_MAX), 20);
+    EXPECT_EQ(engine::PlatformLog::WarningCount(), warnings + 1) << "one warning for the episode";
+    EXPECT_NE(store.Trouble().find("full"), std::string::npos) << store.Trouble();
+    KeyValueStore::ClearFaults();
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    ASSERT_TRUE(store.Open(m_Path.string()));
+    EXPECT_EQ(store.GetInt("Coin"), 20);
+}
+
+// Runs the check in a child process that has dropped the superuser's rights (which permissions do not bind) to
+// those of "nobody", owning the test's folder; the check's result is the child's exit code, 0 when it held.
+int RunUnprivileged(const fs::path& i_Folder, const std::function<int()>& i_Check) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            for (const auto& entry : fs::recursive_directory_iterator(i_Folder))
+                if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) _exit(90);
+            if (lchown(i_Folder.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+                _exit(91);
+        }
+        _exit(i_Check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A real read-only save file, and a save in a read-only folder: never moved aside, its values read, the run's
+// writes kept and written once the file can be written again.
+TEST_F(KeyValueStoreTest, AReadOnlyFileOrFolderIsReadAndNeverMovedAside) {
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+        fs::remove_all(m_Path.parent_path());
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.Open(m_Path.string()));
+            store.SetInt("HighScoreLevel", 12);
+        }
+        const fs::path locked = folder ? m_Path.parent_path() : m_Path;
+        const int result = RunUnprivileged(m_Root.Path(), [&] {
+            fs::permissions(locked, folder ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_read);
+            KeyValueStore store;
+            store.Open(m_Path.string());
+            if (store.Trouble().empty()) return 1;
+            if (store.GetInt("HighScoreLevel") != 12) return 2;
+            store.SetInt("HighScoreLevel", 13);
+            if (store.GetInt("HighScoreLevel") != 13) return 3;
+            if (store.Flush()) return 4;
+            if (!MovedAside().empty()) return 5;
+            fs::permissions(locked, fs::perms::owner_all);
+            return store.Flush() ? 0 : 6;
+        });
+        EXPECT_EQ(result, 0) << "1 no warning, 2 the save unread, 3 the write lost, 4 a write claimed, 5 moved aside, "
+                                "6 never written";
+        EXPECT_TRUE(MovedAside().empty());
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(m_Path.string()));
+        EXPECT_EQ(store.GetInt("HighScoreLevel"), 13);
+    }
+}
+
+// Counters saturate at their range instead of wrapping, and out-of-range or mistyped stored values count as the
+// nearest end or the default.
+TEST_F(KeyValueStoreTest, AddingSaturatesAtTheRange) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(m_Path.string()));
+    struct Case {
+        const char* Name;
+        std::function<void()> Stored;
+        std::int64_t Delta, Expected;
+    };
+    const std::int64_t max = INT32_MAX;
+    const Case cases[] = {
+        {"absent", [&] { store.DeleteKey("n"); }, 7, 7},
+        {"at the top", [&] { store.SetInt("n", max); }, 10, max},
+        {"2^63-1 stored", [&] { store.SetInt("n", INT64_MAX); }, 10, max},
+        {"far below", [&] { store.SetInt("n", INT64_MIN); }, 10, 10},
+        {"spent below 0", [&] { store.SetInt("n", 5); }, -9, 0},
+        {"a huge delta", [&] { store.SetInt("n", 5); }, INT64_MAX, max},
+        {"a string", [&] { store.SetString("n", "lots"); }, 3, 3},
+    };
+    for (const Case& c : cases) {
+        c.Stored();
+        EXPECT_EQ(store.AddInt("n", c.Delta, 0, max), c.Expected) << c.Name;
+        EXPECT_EQ(store.GetInt("n"), c.Expected) << c.Name;
+    }
+}
+
+// Two processes adding to one counter at once: every addition counts, as each is one atomic statement.
+TEST_F(KeyValueStoreTest, TwoProcessesAddingLoseNothing) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(m_Path.string()));
+    }
+    constexpr int kAdds = 300;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KeyValueStore store;
+            if (!store.Open(m_Path.string())) _exit(1);
+            for (int i = 0; i < kAdds; ++i) store.AddInt("Coin", 1, 0, INT32_MAX);
+            _exit(store.Trouble().empty() ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(m_Path.string()));
+    EXPECT_EQ(store.GetInt("Coin"), 2 * kAdds);
+}
+
 } // namespace

@@ -85,6 +85,19 @@ template <class E> void EnumNames(std::initializer_list<std::pair<const char*, E
 template <class T> class FieldList {
 public:
     template <class F> FieldList& Field(const char* i_Name, F T::*i_Member);
+    /// A number field refusing values outside [i_Min, i_Max] (counts and sizes that memory or time depend on).
+    template <class F>
+    requires std::is_arithmetic_v<F> FieldList& Field(const char* i_Name, F T::*i_Member, F i_Min, F i_Max) {
+        m_Fields.push_back({i_Name, [i_Member, i_Min, i_Max](T& obj, const Json& j, ReadContext& c) {
+                                F v{};
+                                ReadValue(j, v, c);
+                                if (v < i_Min || v > i_Max)
+                                    c.Fail("out of range (" + std::to_string(i_Min) + " to " + std::to_string(i_Max) +
+                                           ")");
+                                obj.*i_Member = v;
+                            }});
+        return *this;
+    }
     /// A field with its own reader, for values that need conversion.
     FieldList& Custom(const char* i_Name, std::function<void(T&, const Json&, ReadContext&)> i_Reader) {
         m_Fields.push_back({i_Name, std::move(i_Reader)});
