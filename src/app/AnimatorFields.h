@@ -4,7 +4,6 @@
 #include "animators/AnimatorBase.h"
 #include "core/ConfigFields.h"
 #include "engine/assets/ComponentTypes.h"
-#include "engine/assets/ComponentTypes.h"
 
 /// The authored "Enabled" flag of a behaviour.
 template <class T> void EnabledField(engine::FieldList<T>& f) {

@@ -1,5 +1,6 @@
 // The camera rig as shipped (assets/prefabs/CameraRig.json): it binds its parts and cameras, the followed car sits in
-// the middle of the view's width a little below its middle height (the view looks ahead of it), the HUD's camera draws nothing, and the hit shake moves the view.
+// the middle of the view's width a little below its middle height (the view looks ahead of it), the HUD's camera draws
+// nothing, and the hit shake moves the view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
