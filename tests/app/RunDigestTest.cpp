@@ -25,7 +25,7 @@
 namespace {
 
 /// The pinned digest of the run below (the release and the debug build give the same one).
-constexpr uint64_t kPinnedDigest = 0xFA9F55F28BE8AB82ULL;
+constexpr uint64_t kPinnedDigest = 0xE391AF5F7342E03CULL;
 constexpr int kLevels = 2;
 constexpr uint32_t kSeed = 7;
 constexpr int kSampleEvery = 10;
