@@ -449,14 +449,18 @@ void SceneRenderer::OnRender() {
 bool SceneRenderer::RenderNow(Camera& i_Camera) {
     Window* window = m_Scene.FindModule<Window>();
     const uint64_t context = Window::CurrentContextSerial();
-    if (!window || !window->IsOpen() || context == 0) return false;
+    // A camera with a target needs only a GL context (a studio scene may have no window of its own).
+    if (context == 0 || (!i_Camera.TargetTexture && (!window || !window->IsOpen()))) return false;
     Gpu& g = *m_Gpu;
     if (g.Context != context) {
         g.Release();
         if (!g.Build()) Log::Warning("renderer: some shaders failed to build; see the errors above");
     }
     RenderCamera(i_Camera);
-    window->BindFrameBuffer();
+    if (window)
+        window->BindFrameBuffer();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

@@ -34,7 +34,7 @@ public:
     const std::vector<Light*>& Lights() const { return m_Lights; }
     const std::vector<Renderer*>& Renderers() const { return m_Renderers; }
     /// Draws one camera at once, outside the frame (enabled or not), into its target texture or the window; false
-    /// when there is no window or GL context.
+    /// when there is no GL context, or no window for a camera without a target.
     bool RenderNow(Camera& i_Camera);
     /// Draw calls of the last frame, for diagnostics.
     int DrawCalls() const { return m_DrawCalls; }
