@@ -1,6 +1,7 @@
 // The whole game, headless: start-up to the first interactive frame (the welcome screen's start button can be
 // tapped), and how fast the autopilot plays (simulated seconds of play per wall-clock second).
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -15,7 +16,10 @@
 #include "engine/core/Core.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/TempDir.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
+#include "shop/ItemPictures.h"
+#include "shop/ShopsData.h"
 #include "storage/ProgressStore.h"
 
 namespace {
@@ -67,6 +71,45 @@ void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
     ProgressStore::Close();
 }
 BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same start-up as the program makes it with an off-screen window, so every frame is drawn: without (0) and
+// with (1) the item pictures drawn after the scene has loaded. The "pictures" counter is the time they took alone.
+void BM_StartUpToFirstInteractiveFrameInAWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool pictures = state.range(0) != 0;
+    int frames = 0;
+    double pictureMs = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshInstall();
+        state.ResumeTiming();
+        {
+            engine::Scene scene(1);
+            engine::WindowSettings settings;
+            settings.Width = 1280, settings.Height = 720, settings.Headless = true;
+            if (!engine::Window::TryOpen(scene, settings, nullptr)) {
+                state.SkipWithError("no off-screen window");
+                break;
+            }
+            engine::LoadScene(scene, "scenes/Main.json");
+            if (pictures)
+                pictureMs =
+                    QuorvelSDKSlim::Shop::RenderItemPictures(QuorvelSDKSlim::Shop::ShopConfig::Instance()->Shops)
+                        .Milliseconds;
+            frames = 0;
+            while (!StartButtonReady(scene) && frames < 600) {
+                scene.Step(kFrame);
+                ++frames;
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["pictures_ms"] = pictureMs;
+    ProgressStore::Close();
+}
+BENCHMARK(BM_StartUpToFirstInteractiveFrameInAWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AutoplaySpeed(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;

@@ -96,6 +96,8 @@ const std::vector<AutopilotTap>& Autopilot::Taps() {
         {"Screen_Welcome", "Tap To Start Button"},
         // "No Thanks" becomes tappable once it has appeared; it pays the base reward and the screen moves on.
         {"Screen_LevelCompletedReward", "No Thanks Button"},
+        // A completed level-reward skin replaces "No Thanks" with a video offer; without a video the player lets it go.
+        {"Screen_LevelCompletedReward", "Lose Skin Button"},
         {"Screen_LevelFailedwithRevive", "No Thanks Button"},
         {"Screen_LevelFailed", "Tap To Restart"},
     };

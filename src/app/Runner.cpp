@@ -1,6 +1,9 @@
 // Runs one game (or demo) session for the command line's options: folders, window, content, frames, results.
 #include "app/Runner.h"
 
+#include "shop/ItemPictures.h"
+#include "shop/ShopsData.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +112,11 @@ bool LoadContent(engine::Scene& i_Scene, const AppOptions& i_Options) {
     if (i_Options.StartLevel > 0)
         ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
     engine::LoadScene(i_Scene, i_Options.Scene);
+    // The item pictures are drawn before the first frame, so every screen shows them from its first opening.
+    const QuorvelSDKSlim::Shop::ItemPicturesResult pictures =
+        QuorvelSDKSlim::Shop::RenderItemPictures(QuorvelSDKSlim::Shop::ShopConfig::Instance()->Shops);
+    if (pictures.Pictures > 0)
+        engine::Log::Info("shop: {} item pictures drawn in {:.1f} ms", pictures.Pictures, pictures.Milliseconds);
     return i_Options.Theme.empty() || ApplyNamedTheme(i_Options.Theme);
 }
 

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/Button_ClaimMoney_RV_1.h"
+#include "shop/ShopManager.h"
+#include "shop/ShopsData.h"
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton_RV.h"
 #include "widgets/UIConfetti.h"
@@ -55,6 +57,8 @@ void Screen_LevelCompletedReward::SetRefs(engine::SetRefsContext& i_Context) {
 }
 
 void Screen_LevelCompletedReward::OnEnable() {
+    // The layout comes first: hiding a button left shown by the last opening resets it, which would undo its set-up.
+    showFillProgress();
     if (ExtendedButton_RV* getSkin = m_GetSkinButton.Get())
         getSkin->Setup([this](eRewardVideoCallResult r) { onRVButtonCallback(r); },
                        [this] { getSkinSuccessCallback(); }, [this] { onRVClaimFailed(); }, "LevelCompleted_ClaimRV");
@@ -71,14 +75,43 @@ void Screen_LevelCompletedReward::OnEnable() {
     if (auto* reward = m_RewardCoinSender.Get()) reward->Set(2 * m_MoneyToReceive);
     ShowLevelText();
     PlayConfetti();
-    showFillProgress();
     if (engine::Image* fill = m_RewardSkinFill.Get()) fill->FillAmount = 0.0f;
 }
 
 void Screen_LevelCompletedReward::OnScreenOpenEnd() {
     MenuScreenBase::OnScreenOpenEnd();
-    // The game has no level-reward skins: there is no skin to fill, so the cash layout shows.
-    showCash();
+    using QuorvelSDKSlim::Shop::ShopManager;
+    ShopManager* shop = ShopManager::Instance();
+    m_CurrentItemToFill = shop->GetCurrentItemToFill();
+    m_PreviousItemToFill = shop->GetPreviousItemToFill();
+    // An item the player already owns (bought in the shop before its level came) is no reward: declining it would
+    // forfeit the coins for nothing, so the screen pays cash instead.
+    if (!m_CurrentItemToFill || m_CurrentItemToFill->IsUnlocked()) {
+        m_CurrentItemToFill = nullptr;
+        showCash();
+        return;
+    }
+    ShowItemPicture(*m_CurrentItemToFill);
+    // Without an item before it the progress counts from level 0, where the default items sit.
+    StartFill(m_CurrentItemToFill->RequiredLevel, m_PreviousItemToFill ? m_PreviousItemToFill->RequiredLevel : 0);
+}
+
+void Screen_LevelCompletedReward::ShowItemPicture(const QuorvelSDKSlim::Shop::ItemData& i_Item) {
+    using QuorvelSDKSlim::Shop::ShopManager;
+    const engine::Color silhouette =
+        ShopManager::Instance()->ShopData().ShopTabData.Get(i_Item.ItemRarity).Colors.SilhoetteColor;
+    // An item without a picture keeps the authored placeholder shapes.
+    if (!i_Item.RewardSprite) return;
+    for (const auto* image : {&m_RewardSkinSilhouette, &m_RewardSkinSilhouetteComplete})
+        if (engine::Image* target = image->Get()) {
+            target->SetSprite(i_Item.RewardSprite);
+            target->SetColor(silhouette);
+        }
+    for (const auto* image : {&m_RewardSkinFill, &m_RewardSkinFillComplete})
+        if (engine::Image* target = image->Get()) {
+            target->SetSprite(i_Item.RewardSprite);
+            target->SetColor(engine::Color::White());
+        }
 }
 
 void Screen_LevelCompletedReward::StartFill(int i_R, int i_P) {
@@ -137,7 +170,7 @@ void Screen_LevelCompletedReward::getSkinSuccessCallback() {
     if (auto* reward = m_RewardCoinSender.Get()) reward->Send([this] { onClaimFinished(); });
     ResetButtonsState();
     PlayConfetti();
-    // Pays the reward only: the game has no level-reward skin to unlock.
+    if (m_CurrentItemToFill) QuorvelSDKSlim::Shop::ShopManager::Instance()->UnlockItem(*m_CurrentItemToFill);
 }
 
 void Screen_LevelCompletedReward::loseSkinPressed() { Close(); }

@@ -14,12 +14,18 @@ class Image;
 } // namespace engine
 class ExtendedButton_RV;
 class Scaler;
+namespace QuorvelSDKSlim::Shop {
+struct ItemData;
+}
 
 class Screen_LevelCompletedReward : public LevelCompletedScreenBase {
 public:
     /// Seconds the skin-progress fill takes.
     float m_FillDuration = 0.8f;
     float m_FillProgression = 0.0f;
+    /// The level-reward item being filled and the one before it; null outside the skin flow.
+    const QuorvelSDKSlim::Shop::ItemData* m_CurrentItemToFill = nullptr;
+    const QuorvelSDKSlim::Shop::ItemData* m_PreviousItemToFill = nullptr;
 
     bool m_IsSkinFilled() const { return m_FillProgression >= 1.0f; }
 
@@ -47,12 +53,15 @@ public:
     ExtendedButton_RV* GetSkinButton() const { return m_GetSkinButton.Get(); }
     ExtendedButton_FadeAnim* LoseSkinButton() const { return m_LoseSkinButton.Get(); }
     engine::Image* RewardSkinFill() const { return m_RewardSkinFill.Get(); }
+    engine::Image* RewardSkinSilhouette() const { return m_RewardSkinSilhouette.Get(); }
     engine::Text* FillProgressionText() const { return m_FillProgressionText.Get(); }
 
     static void Reflect(engine::FieldList<Screen_LevelCompletedReward>& f);
 
 private:
     void SetShown(const engine::Ref<engine::GameObject>& i_Object, bool i_Shown);
+    /// Puts the item's reward picture on the four reward images, the silhouettes tinted with its tab's colour.
+    void ShowItemPicture(const QuorvelSDKSlim::Shop::ItemData& i_Item);
     void SetLayout(bool i_Titles, bool i_NewSkin, bool i_Progress, bool i_Complete, bool i_Cash);
 
     engine::Ref<ExtendedButton_RV> m_ClaimRVExtendedButton;

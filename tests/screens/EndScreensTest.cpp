@@ -21,6 +21,7 @@
 #include "screens/Screen_LevelCompletedReward.h"
 #include "screens/Screen_LevelFailed.h"
 #include "screens/Screen_LevelFailedwithRevive.h"
+#include "shop/ShopManager.h"
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton_RV.h"
 
@@ -162,11 +163,11 @@ TEST(ReviveCountdown, ShowsTheSecondsLeftRoundedUp) {
 
 TEST_F(EndScreensTest, NoThanksAppearsLateFliesTheBaseRewardAndMovesOnHalfASecondAfterTheCoinsLand) {
     Load();
-    StorageManager::Instance()->SetCurrentLevel(4);
+    StorageManager::Instance()->SetCurrentLevel(8); // on the way to a skin, not at it
     Menu().OpenMenuScreen("Screen_LevelCompletedReward");
     auto* screen = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
     Frames(2);
-    EXPECT_EQ(screen->LevelNumber()->GetText(), "LEVEL 4");
+    EXPECT_EQ(screen->LevelNumber()->GetText(), "LEVEL 8");
     EXPECT_FALSE(screen->NoThanks()->Interactable());
     Frames(60);
     EXPECT_FALSE(screen->NoThanks()->Interactable()) << "not before TimeToShowNoThanks";
@@ -308,5 +309,90 @@ TEST_F(EndScreensTest, ACompletedSkinShowsItsLayoutAndLosingItPaysNothing) {
     ASSERT_TRUE(Until([&] { return screen->LoseSkinButton()->Interactable(); }));
     Tap(screen->LoseSkinButton());
     ASSERT_TRUE(Until([&] { return m_Game->Resets == 1; }, 60));
+    EXPECT_EQ(Coins(), 0);
+}
+
+namespace {
+using QuorvelSDKSlim::Shop::eItemType;
+using QuorvelSDKSlim::Shop::ItemData;
+using QuorvelSDKSlim::Shop::ShopManager;
+
+const ItemData& ShippedItem(eItemType i_Type, const char* i_Name) {
+    for (const ItemData& item : ShopManager::Instance()->GetItems(i_Type))
+        if (item.Name == i_Name) return item;
+    ADD_FAILURE() << "no item " << i_Name;
+    return ShopManager::Instance()->GetItems(i_Type).front();
+}
+} // namespace
+
+// The shipped catalogue has Bolt at level 6 and Rogue at level 8: winning level 7 is half way from one to the other.
+TEST_F(EndScreensTest, TheRewardFillsTowardsTheNextLevelSkinAndLeavesTheCashOffer) {
+    Load();
+    StorageManager::Instance()->SetCurrentLevel(8);
+    Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+    auto* screen = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
+    Frames(int((0.25f + screen->m_FillDuration) * 60.0f) + 10);
+    ASSERT_NE(screen->m_CurrentItemToFill, nullptr);
+    EXPECT_EQ(screen->m_CurrentItemToFill->Name, "Rogue");
+    ASSERT_NE(screen->m_PreviousItemToFill, nullptr);
+    EXPECT_EQ(screen->m_PreviousItemToFill->Name, "Bolt");
+    EXPECT_FLOAT_EQ(screen->RewardSkinFill()->FillAmount, 0.5f);
+    EXPECT_EQ(screen->FillProgressionText()->GetText(), "50%");
+    EXPECT_TRUE(m_Ui->FindDescendant("Skin Fill Progress Root")->ActiveSelf());
+    EXPECT_FALSE(m_Ui->FindDescendant("Skin Fill Complete Root")->ActiveSelf());
+    EXPECT_FALSE(m_Ui->FindDescendant("Cash Root")->ActiveSelf());
+    EXPECT_TRUE(screen->ClaimRVExtendedButton()->Interactable()) << "the claim stays on offer below a full skin";
+    EXPECT_FALSE(ShippedItem(eItemType::Skin, "Rogue").IsUnlocked());
+}
+
+// Winning level 1 completes Blaze (level 1); its video unlocks and selects it and pays the doubled reward.
+TEST_F(EndScreensTest, AClaimedSkinIsUnlockedSelectedAndPaid) {
+    Load();
+    StorageManager::Instance()->SetCurrentLevel(2);
+    Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+    auto* screen = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
+    ASSERT_TRUE(Until([&] { return screen->GetSkinButton()->GetGameObject()->ActiveInHierarchy(); }, 120));
+    const ItemData& blaze = ShippedItem(eItemType::Skin, "Blaze");
+    EXPECT_EQ(screen->m_CurrentItemToFill, &blaze);
+    EXPECT_FALSE(blaze.IsUnlocked());
+    ASSERT_TRUE(screen->GetSkinButton()->Interactable());
+    Tap(screen->GetSkinButton());
+    ASSERT_EQ(m_Network->RewardVideosShown, (std::vector<std::string>{"LevelCompleted_ClaimRV"}));
+    EXPECT_FALSE(blaze.IsUnlocked()) << "nothing is given before the video has been watched";
+    m_Network->LastRewardVideo->OnClosed(true);
+    EXPECT_TRUE(blaze.IsUnlocked());
+    EXPECT_EQ(ShopManager::Instance()->GetSelectedItem(eItemType::Skin).Name, "Blaze");
+    ASSERT_TRUE(Until([&] { return Coins() == 180; }));
+    ASSERT_TRUE(Until([&] { return m_Game->Resets == 1; }, 120));
+}
+
+// A skin bought in the shop before its level came is no reward: the screen offers the cash instead of letting the
+// player decline the coins for something already owned.
+TEST_F(EndScreensTest, AnAlreadyOwnedRewardSkinShowsTheCashOffer) {
+    Load();
+    ShopManager::Instance()->UnlockItem(ShippedItem(eItemType::Skin, "Blaze"));
+    StorageManager::Instance()->SetCurrentLevel(2);
+    Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+    auto* screen = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
+    Frames(int((0.25f + screen->m_FillDuration) * 60.0f) + 10);
+    EXPECT_EQ(screen->m_CurrentItemToFill, nullptr);
+    EXPECT_TRUE(m_Ui->FindDescendant("Cash Root")->ActiveSelf());
+    EXPECT_FALSE(m_Ui->FindDescendant("Skin Fill Complete Root")->ActiveSelf());
+    EXPECT_TRUE(screen->NoThanks()->GetGameObject()->ActiveInHierarchy());
+}
+
+// Levels 1 and 2 both complete a skin: the second opening hides and shows again the buttons the first one left shown,
+// and "Lose Skin" still appears and works.
+TEST_F(EndScreensTest, TwoCompletedSkinsInARowCanBothBeLetGo) {
+    Load();
+    auto* screen = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward");
+    for (int level : {2, 3}) {
+        StorageManager::Instance()->SetCurrentLevel(level);
+        Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+        ASSERT_TRUE(Until([&] { return screen->LoseSkinButton()->Interactable(); }, 240)) << "level " << level - 1;
+        EXPECT_TRUE(m_Ui->FindDescendant("Skin Fill Complete Root")->ActiveSelf());
+        Tap(screen->LoseSkinButton());
+        ASSERT_TRUE(Until([&] { return m_Game->Resets == level - 1; }, 60));
+    }
     EXPECT_EQ(Coins(), 0);
 }

@@ -4,11 +4,16 @@
 #include <set>
 #include <string>
 
+#include "../engine/render/OffscreenWindow.h"
 #include "core/GameTestSupport.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Sprite.h"
+#include "shop/ItemPictures.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopsData.h"
 #include "shop/SkinSelector.h"
 #include "storage/StorageManager.h"
 #include "vehicles/ItemSelector.h"
@@ -115,3 +120,30 @@ TEST_F(PlayerCarLookTest, ThePlayersCarShowsTheStoredChoicesAndChangesLiveButNot
 }
 
 } // namespace
+
+// The pictures drawn from the car's models: one for every catalogue item, the model opaque in the middle of a
+// transparent square, each item's unlike the others', and the game's scene still the current one afterwards.
+TEST_F(PlayerCarLookTest, EveryItemGetsAPictureDrawnFromItsModel) {
+    engine::Window* window = test::OpenOffscreen(*m_Scene, 64, 64);
+    ASSERT_NE(window, nullptr);
+    ShopsData& catalogue = ShopConfig::Instance()->Shops;
+    const ItemPicturesResult result = RenderItemPictures(catalogue, 64);
+    EXPECT_EQ(engine::Scene::Current(), m_Scene.get());
+    int items = 0;
+    std::set<std::string> distinct;
+    for (const auto& [type, shop] : catalogue.ShopData)
+        for (const ItemData& item : shop.Items()) {
+            ++items;
+            ASSERT_NE(item.ShopSprite, nullptr) << item.Name;
+            EXPECT_EQ(item.RewardSprite, item.ShopSprite) << item.Name;
+            const std::vector<uint8_t>& rgba = item.ShopSprite->GetTexture()->Pixels();
+            ASSERT_EQ(rgba.size(), size_t(64 * 64 * 4));
+            EXPECT_EQ(rgba[3], 0) << item.Name << ": the corner is transparent";
+            int opaque = 0;
+            for (size_t i = 3; i < rgba.size(); i += 4) opaque += rgba[i] == 255 ? 1 : 0;
+            EXPECT_GT(opaque, 64 * 64 / 20) << item.Name << ": the model fills a fair part of the picture";
+            distinct.insert(std::string(rgba.begin(), rgba.end()));
+        }
+    EXPECT_EQ(result.Pictures, items);
+    EXPECT_EQ(int(distinct.size()), items) << "no two items look the same";
+}

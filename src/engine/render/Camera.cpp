@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/RenderTexture.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
@@ -21,7 +23,8 @@ void Camera::OnEnable() { GetGameObject()->GetScene()->Module<SceneRenderer>().A
 void Camera::OnDisable() { GetGameObject()->GetScene()->Module<SceneRenderer>().Remove(this); }
 
 Rect Camera::PixelRect() const {
-    const float w = float(Screen::Width()), h = float(Screen::Height());
+    const float w = TargetTexture ? float(TargetTexture->Width()) : float(Screen::Width());
+    const float h = TargetTexture ? float(TargetTexture->Height()) : float(Screen::Height());
     const float x0 = Mathf::Clamp01(ViewportRect.x), y0 = Mathf::Clamp01(ViewportRect.y);
     const float x1 = Mathf::Clamp01(ViewportRect.x + ViewportRect.width);
     const float y1 = Mathf::Clamp01(ViewportRect.y + ViewportRect.height);

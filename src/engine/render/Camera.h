@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 /// A half-line from `Origin` along the unit `Direction`.
 struct Ray {
     Vector3 Origin;
@@ -34,11 +36,14 @@ public:
     float Depth = 0.0f;
     /// Layers drawn (bit n for layer n).
     uint32_t CullingMask = 0xFFFFFFFFu;
+    /// Draws into this off-screen buffer instead of the window when set (not owned; see RenderTexture.h); the
+    /// viewport rectangle is then a part of the buffer.
+    RenderTexture* TargetTexture = nullptr;
 
     /// The first enabled camera tagged "MainCamera" in the current scene, or null.
     static Camera* Main();
 
-    /// The drawn rectangle in screen pixels.
+    /// The drawn rectangle in screen pixels (pixels of the target texture when there is one).
     Rect PixelRect() const;
     int PixelWidth() const;
     int PixelHeight() const;

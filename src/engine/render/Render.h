@@ -13,5 +13,6 @@
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"

@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/GlProgram.h"
 
@@ -445,6 +446,33 @@ void SceneRenderer::OnRender() {
     glActiveTexture(GL_TEXTURE0);
 }
 
+bool SceneRenderer::RenderNow(Camera& i_Camera) {
+    Window* window = m_Scene.FindModule<Window>();
+    const uint64_t context = Window::CurrentContextSerial();
+    // A camera with a target needs only a GL context (a studio scene may have no window of its own).
+    if (context == 0 || (!i_Camera.TargetTexture && (!window || !window->IsOpen()))) return false;
+    Gpu& g = *m_Gpu;
+    if (g.Context != context) {
+        g.Release();
+        if (!g.Build()) Log::Warning("renderer: some shaders failed to build; see the errors above");
+    }
+    RenderCamera(i_Camera);
+    if (window)
+        window->BindFrameBuffer();
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
 void SceneRenderer::RenderCamera(Camera& i_Camera) {
     Gpu& g = *m_Gpu;
     const Rect r = i_Camera.PixelRect();
@@ -462,13 +490,18 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
             break;
         }
 
-    m_Scene.FindModule<Window>()->BindFrameBuffer();
+    if (RenderTexture* target = i_Camera.TargetTexture) {
+        if (!target->Bind()) return;
+    } else {
+        m_Scene.FindModule<Window>()->BindFrameBuffer();
+    }
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     if (i_Camera.ClearFlags == eCameraClearFlags::SolidColor) {
         const Color c = i_Camera.BackgroundColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
+        // The window is opaque; an off-screen picture keeps the clear's alpha so its background can be transparent.
+        glClearColor(c.r, c.g, c.b, i_Camera.TargetTexture ? c.a : 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (i_Camera.ClearFlags == eCameraClearFlags::Depth) {

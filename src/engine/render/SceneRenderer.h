@@ -33,6 +33,9 @@ public:
     const std::vector<Camera*>& Cameras() const { return m_Cameras; }
     const std::vector<Light*>& Lights() const { return m_Lights; }
     const std::vector<Renderer*>& Renderers() const { return m_Renderers; }
+    /// Draws one camera at once, outside the frame (enabled or not), into its target texture or the window; false
+    /// when there is no GL context, or no window for a camera without a target.
+    bool RenderNow(Camera& i_Camera);
     /// Draw calls of the last frame, for diagnostics.
     int DrawCalls() const { return m_DrawCalls; }
     /// Seeds for effects, apart from the scene's gameplay random source so effects never shift its draws.

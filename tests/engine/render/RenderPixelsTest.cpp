@@ -158,3 +158,34 @@ TEST_F(LitScene, ProjectorMarksTheGroundAndParticlesFaceTheCamera) {
     EXPECT_TRUE(test::Near(Probe({-3, 0, -3}), Color(0.6f, 0.6f, 0.6f))) << "outside the marker";
     EXPECT_TRUE(test::Near(Probe({2.5f, 1, -2}), Color(1, 1, 0))) << "particle billboard";
 }
+
+// A camera with a target draws the box into the off-screen buffer, round a transparent clear, and leaves the window
+// as the last frame left it.
+TEST_F(LitScene, ACameraWithATargetDrawsOffScreenAroundATransparentClear) {
+    Draw();
+    const test::Frame before = frame;
+    RenderTexture picture(48, 32);
+    GameObject* studio = scene.CreateGameObject("Studio");
+    studio->GetTransform()->SetPosition({0, 1, -5});
+    studio->GetTransform()->LookAt({0, 1, 0});
+    Camera* shot = studio->AddComponent<Camera>();
+    shot->SetEnabled(false);
+    shot->TargetTexture = &picture;
+    shot->BackgroundColor = Color(0, 1, 0, 0);
+    shot->FieldOfView = 40;
+    EXPECT_EQ(shot->PixelWidth(), 48) << "the picture's size, not the window's";
+    ASSERT_TRUE(scene.Module<SceneRenderer>().RenderNow(*shot));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(picture.ReadPixels(rgba));
+    ASSERT_EQ(rgba.size(), size_t(48 * 32 * 4));
+    const auto at = [&](int x, int y) { return &rgba[(size_t(y) * 48 + size_t(x)) * 4]; };
+    EXPECT_EQ(at(24, 16)[3], 255) << "the box is opaque";
+    EXPECT_GT(at(24, 16)[0], 20);
+    EXPECT_EQ(at(24, 16)[1], 0) << "and red";
+    EXPECT_EQ(at(1, 30)[3], 0) << "the sky above it is transparent";
+    const std::shared_ptr<Texture> texture = picture.ToTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 48);
+    ASSERT_TRUE(frame.Read(*window));
+    EXPECT_EQ(frame.Rgba, before.Rgba) << "the window's frame is untouched";
+}
