@@ -23,6 +23,20 @@ namespace engine {
 
 namespace {
 
+// Plain state for whoever draws next (the canvases after the frame, the frame after an out-of-frame draw): full
+// viewport state off, depth writes on, nothing bound.
+void LeavePlainState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 constexpr int kMaxLights = 4;
 constexpr int kShadowMapSize = 2048;
 
@@ -435,15 +449,7 @@ void SceneRenderer::OnRender() {
 
     // Leave plain state for the canvases that draw next: the frame's framebuffer, full viewport, nothing enabled.
     window->BindFrameBuffer();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
+    LeavePlainState();
 }
 
 bool SceneRenderer::RenderNow(Camera& i_Camera) {
@@ -461,15 +467,7 @@ bool SceneRenderer::RenderNow(Camera& i_Camera) {
         window->BindFrameBuffer();
     else
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
+    LeavePlainState();
     return true;
 }
 
