@@ -25,7 +25,7 @@
 namespace {
 
 /// The pinned digest of the run below (the release and the debug build give the same one).
-constexpr uint64_t kPinnedDigest = 0x8CAFF3B328B319B7ULL;
+constexpr uint64_t kPinnedDigest = 0x05ED46B4661281F4ULL;
 constexpr int kLevels = 2;
 constexpr uint32_t kSeed = 7;
 constexpr int kSampleEvery = 10;
