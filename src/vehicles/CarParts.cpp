@@ -113,7 +113,8 @@ void CarParts::PlayVFX(ePoolType i_PoolType, Vector3 i_Position, Vector3 i_Rotat
 
 void CarParts::ShowBite() {
     if (m_IsDestroyed) return;
-    m_ShakeTimer = General().PartHitShakeTime;
+    // No shake asked for, no shake frames: the part's pose is left alone.
+    if (General().PartHitShake > 0.0f) m_ShakeTimer = General().PartHitShakeTime;
     ShowDamage();
 }
 
