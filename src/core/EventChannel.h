@@ -21,8 +21,6 @@ public:
     static void UnRegister(const void* i_Owner) { s_Channel.Unsubscribe(i_Owner); }
     /// Calls every handler, synchronously, in the order they were added.
     static void Trigger(Args... i_Args) { s_Channel.Raise(i_Args...); }
-    /// Number of live handlers.
-    static size_t ListenerCount() { return s_Channel.Count(); }
 
 private:
     static inline engine::Event<Args...> s_Channel;
