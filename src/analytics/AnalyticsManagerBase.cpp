@@ -304,19 +304,10 @@ void AnalyticsManagerBase::LogGAException(const std::string& i_FuctionName, cons
 void AnalyticsManagerBase::LogAppMetricaEvent(const std::string& i_EventName, const std::vector<kv>& i_KeyPairs) {
     m_AppMetricaParams.clear();
     m_AppMetricaParams.emplace_back("level", CurrentLevel());
-    m_AppMetricaTupleLogs = "level: " + std::to_string(CurrentLevel());
     for (const kv& pair : i_KeyPairs) {
         // The map already holds the level; a second "level" would replace the one every event must carry.
         if (pair.key == "level") continue;
         m_AppMetricaParams.push_back(pair);
-        m_DummyKV = pair;
-        m_AppMetricaTupleLogs += ", " + m_DummyKV.key + ": ";
-        if (m_DummyKV.IsLong)
-            m_AppMetricaTupleLogs += std::to_string(m_DummyKV.valueLong);
-        else if (m_DummyKV.IsDouble)
-            m_AppMetricaTupleLogs += std::to_string(m_DummyKV.valueDouble);
-        else
-            m_AppMetricaTupleLogs += m_DummyKV.valueString;
     }
     AppMetrica->ReportEvent(i_EventName, m_AppMetricaParams);
     AppMetrica->SendEventsBuffer();

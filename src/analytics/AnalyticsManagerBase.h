@@ -153,8 +153,6 @@ public:
     bool IsGameAnalyticsInitialized() const { return m_IsGameAnalyticsInitialized; }
     bool IsFacebookAnalyticsInitialized() const { return m_IsFacebookAnalyticsInitialized; }
     bool IsAppsFlyerInitialized() const { return m_IsAppsFlyerInitialized; }
-    /// A readable copy of the last named event's parameters.
-    const std::string& AppMetricaTupleLogs() const { return m_AppMetricaTupleLogs; }
 
 protected:
     void onFirebaseInitialized();
@@ -171,8 +169,6 @@ protected:
     bool m_IsAdOutcomesSubscribed = false;
     bool m_IsPauseSubscribed = false;
     std::vector<kv> m_AppMetricaParams;
-    std::string m_AppMetricaTupleLogs;
-    kv m_DummyKV;
 };
 
 } // namespace QuorvelSDKSlim

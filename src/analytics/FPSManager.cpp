@@ -5,13 +5,8 @@
 #include "analytics/IGameStateSource.h"
 #include "engine/core/Time.h"
 
-int FPSManager::RoundHalfEven(double i_Value) {
-    const double floor = std::floor(i_Value);
-    const double fraction = i_Value - floor;
-    double rounded = floor;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2.0) != 0.0)) rounded = floor + 1.0;
-    return int(rounded);
-}
+// The default rounding mode rounds halves to even.
+int FPSManager::RoundHalfEven(double i_Value) { return int(std::nearbyint(i_Value)); }
 
 void FPSManager::OnEnable() { FPSAverageLastUpdate = 0; }
 
