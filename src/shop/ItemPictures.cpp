@@ -102,7 +102,7 @@ ItemPicturesResult RenderItemPictures(ShopsData& io_Catalogue, int i_Size) {
                 if (!DrawnBounds(model, renderers, bounds)) continue;
                 // Three quarters from the front and a little above, far enough for the whole box to fit.
                 const float radius = std::max(0.05f, bounds.extents.Magnitude());
-                const float distance = radius / std::sin(camera->FieldOfView * 0.5f * 3.14159265f / 180.0f) * 1.05f;
+                const float distance = radius / std::sin(camera->FieldOfView * 0.5f * engine::Mathf::Deg2Rad) * 1.05f;
                 const engine::Vector3 towards = engine::Vector3(0.55f, 0.45f, 1.0f).Normalized();
                 eye->GetTransform()->SetPosition(bounds.center + towards * distance);
                 eye->GetTransform()->LookAt(bounds.center);

@@ -83,14 +83,6 @@ void Check(const ShopConfig& i_Config, const std::string& i_File) {
         throw engine::AssetError(i_File, "/ShopSettings/RandomUnlock/SequenceLength", "must be at least 1");
 }
 
-std::string Digest(const std::string& i_Text) {
-    uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (unsigned char ch : i_Text) h = (h ^ ch) * 1099511628211ull;
-    char buffer[17];
-    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(h));
-    return buffer;
-}
-
 } // namespace
 
 const std::vector<const ItemData*>& ShopData::GetItemsByRarity(eItemRarity i_Rarity) const {
@@ -221,15 +213,17 @@ void ShopConfig::Reflect(engine::FieldList<ShopConfig>& f) {
 }
 
 std::unique_ptr<ShopConfig> ShopConfig::FromText(std::string_view i_Text, const std::string& i_File) {
+    return FromJson(engine::Assets::ParseJson(i_Text, i_File), i_File);
+}
+
+std::unique_ptr<ShopConfig> ShopConfig::FromJson(const Json& json, const std::string& i_File) {
     RegisterConfigEnumNames();
     RegisterItemEnumNames();
-    const Json json = engine::Assets::ParseJson(i_Text, i_File);
     auto config = std::make_unique<ShopConfig>();
     engine::ReadRecord(json, *config, i_File);
     for (auto& [type, shop] : config->Shops.ShopData) shop.Upkeep(type);
     for (auto& [rarity, tab] : config->Shops.ShopTabData.Tabs) tab.Label = std::string(ItemRarityName(rarity));
     Check(*config, i_File);
-    config->m_ContentHash = Digest(json.dump());
     return config;
 }
 
@@ -237,7 +231,7 @@ std::unique_ptr<ShopConfig> ShopConfig::LoadAsset() {
     // A configuration that names no shop asset uses the shipped catalogue's file.
     const engine::TemplateRef& named = GameConfig::Instance()->Shop;
     const std::string name = named.IsSet() ? named.Name : "config/Shop.json";
-    return FromText(engine::Assets::LoadJson(name).dump(), name);
+    return FromJson(engine::Assets::LoadJson(name), name);
 }
 
 } // namespace QuorvelSDKSlim::Shop

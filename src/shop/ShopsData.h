@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,13 +177,11 @@ public:
     static std::unique_ptr<ShopConfig> LoadAsset();
     /// Reads shop JSON text, runs the upkeep and checks the catalogue; `i_File` names it in errors.
     static std::unique_ptr<ShopConfig> FromText(std::string_view i_Text, const std::string& i_File);
-    /// A digest of the catalogue file's text (names the cache of item pictures).
-    const std::string& ContentHash() const { return m_ContentHash; }
 
     static void Reflect(engine::FieldList<ShopConfig>& f);
 
 private:
-    std::string m_ContentHash;
+    static std::unique_ptr<ShopConfig> FromJson(const nlohmann::json& i_Json, const std::string& i_File);
 };
 
 } // namespace QuorvelSDKSlim::Shop
