@@ -1,5 +1,7 @@
 #include "vehicles/ItemData.h"
 
+#include <cstdint>
+
 #include "core/ConfigFields.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/UiAssets.h"
@@ -67,8 +69,7 @@ int ItemData::WatchedAds() const { return int(ProgressStore::Get().GetInt(m_Watc
 void ItemData::SetWatchedAds(int i_Value) const { ProgressStore::Get().SetInt(m_WatchedAdsKey, i_Value); }
 
 bool ItemData::OnAdWatched() const {
-    const int watched = WatchedAds() + 1;
-    SetWatchedAds(watched);
+    const auto watched = ProgressStore::Get().AddInt(m_WatchedAdsKey, 1, 0, INT32_MAX);
     return watched >= RequiredAdsToWatch;
 }
 

@@ -13,9 +13,9 @@ void PartContactTable::Enter(engine::Collider* i_Other) {
     m_Entries.Add(i_Other, caller);
 }
 
-CarParts* PartContactTable::PartOf(const engine::Collider* i_Other) {
-    m_DummyCarPart = m_Entries.TryGetValue(i_Other);
-    return m_DummyCarPart ? m_DummyCarPart->CarPart() : nullptr;
+CarParts* PartContactTable::PartOf(const engine::Collider* i_Other) const {
+    PartCaller* caller = m_Entries.TryGetValue(i_Other);
+    return caller ? caller->CarPart() : nullptr;
 }
 
 void PartContactTable::StopDamage(const engine::Collider* i_Other) const {

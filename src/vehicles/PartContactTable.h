@@ -12,7 +12,7 @@ public:
     /// Takes the collider in when its object is tagged CarPart and carries a part caller; once per collider.
     void Enter(engine::Collider* i_Other);
     /// The part of a collider in the table; null when the collider is not in it or its part is gone.
-    CarParts* PartOf(const engine::Collider* i_Other);
+    CarParts* PartOf(const engine::Collider* i_Other) const;
     /// For a collider in the table: its part stops taking damage, `i_OnLeave()` runs, then the entry leaves.
     template <class OnLeave> void Exit(const engine::Collider* i_Other, OnLeave&& i_OnLeave) {
         if (!m_Entries.ContainsKey(i_Other)) return;
@@ -37,5 +37,4 @@ private:
     int FirstGonePart() const;
 
     DictionaryColiidedVehicles m_Entries;
-    engine::Ref<PartCaller> m_DummyCarPart;
 };

@@ -66,7 +66,7 @@ int FaultAt(KeyValueStore::eFaultPoint i_Point) {
     return fault.Code;
 }
 
-// A value written while the file would not take it, kept until it does; no value means the key was deleted.
+// A value written while the file would not take it, kept until it does; `Deleted` means the key was deleted.
 struct KeptValue {
     eValueType Type = eValueType::Int;
     std::int64_t Int = 0;
@@ -187,9 +187,6 @@ struct KeyValueStore::Impl {
 
     void Open(const std::string& i_Path) {
         Path = i_Path;
-        Kept.clear();
-        KeptDeleteAll = false;
-        Trouble.clear();
         std::string reason = PrepareFolder(i_Path);
         if (reason.empty()) {
             std::error_code error;
@@ -547,8 +544,7 @@ KeyValueStore::KeyValueStore() : m_Impl(std::make_unique<Impl>()) {}
 KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(std::string_view i_Path) {
-    m_Impl.reset();
-    m_Impl = std::make_unique<Impl>();
+    Close();
     m_Impl->Open(std::string(i_Path));
     return IsPersistent();
 }
