@@ -1,5 +1,7 @@
 #include "camera/ArenaFraming.h"
 
+#include "engine/core/Math.h"
+
 #include <cmath>
 
 #include "camera/FollowCamera.h"
@@ -12,13 +14,9 @@
 #include "game/GameManagerBase.h"
 #include "vehicles/Arena.h"
 
-namespace {
-constexpr float kDegrees = 57.29578f;
-}
-
 float ArenaFraming::FieldOfViewFor(float i_HalfWidth, float i_Distance, float i_Aspect, float i_Authored, float i_Max) {
     if (i_HalfWidth <= 0.0f || i_Distance <= 0.0f || i_Aspect <= 0.0f) return i_Authored;
-    const float needed = 2.0f * std::atan(i_HalfWidth / i_Distance / i_Aspect) * kDegrees;
+    const float needed = 2.0f * std::atan(i_HalfWidth / i_Distance / i_Aspect) * engine::Mathf::Rad2Deg;
     return engine::Mathf::Clamp(needed, i_Authored, i_Max < i_Authored ? i_Authored : i_Max);
 }
 
@@ -57,7 +55,7 @@ void ArenaFraming::LateUpdate() {
     const float aspect = camera->Aspect();
     const float halfWidth = (m_ArenaMaxX - m_ArenaMinX) * 0.5f + Margin;
     camera->FieldOfView = FieldOfViewFor(halfWidth, distance, aspect, m_AuthoredFieldOfView, MaxFieldOfView);
-    const float halfView = distance * std::tan(camera->FieldOfView * 0.5f / kDegrees) * aspect;
+    const float halfView = distance * std::tan(camera->FieldOfView * 0.5f * engine::Mathf::Deg2Rad) * aspect;
     // The rig may slide sideways only as far as the arena's far side stays in view.
     const float middle = (m_ArenaMinX + m_ArenaMaxX) * 0.5f;
     const float slack = halfView < halfWidth ? halfWidth - halfView : 0.0f;

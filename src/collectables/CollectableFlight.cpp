@@ -86,7 +86,7 @@ engine::TweenHandle LinearFlight(engine::RectTransform* i_Item, const SendLinear
 engine::Vector2 BurstPoint(float i_Radius, float i_Thickness, bool i_IsLimitAngle, float i_Min, float i_Max) {
     const float angle = i_IsLimitAngle ? engine::Random::Range(i_Min, i_Max) : engine::Random::Range(0.0f, 360.0f);
     const float radius = engine::Random::Range(i_Radius * (1.0f - i_Thickness), i_Radius);
-    const float rad = angle * 3.14159265358979f / 180.0f;
+    const float rad = angle * engine::Mathf::Deg2Rad;
     return {radius * std::cos(rad), radius * std::sin(rad)};
 }
 
