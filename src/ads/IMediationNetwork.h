@@ -6,6 +6,9 @@
 #include "engine/core/Event.h"
 
 class BannerEvents;
+class IBanner;
+class IInterstitial;
+class IRewardVideo;
 class InterstitialEvents;
 class RewardVideoEvents;
 
@@ -34,4 +37,8 @@ public:
     virtual engine::Event<>& OnInterstitialAdReadyEvent() = 0;
     /// Raised once the network has initialised.
     virtual engine::Event<>& OnInitializedCallback() = 0;
+    /// The adapter's part per format (null for an adapter without parts).
+    virtual IBanner* Banner() { return nullptr; }
+    virtual IInterstitial* Interstitial() { return nullptr; }
+    virtual IRewardVideo* RewardVideo() { return nullptr; }
 };
