@@ -1,5 +1,6 @@
 #include "ads/AdsManagerBase.h"
 
+#include "ads/AdsInterstitialPreview.h"
 #include "ads/AdsManager.h"
 #include "ads/MainThreadDispatcherBehaviour.h"
 #include "config/AdsMediationVariablesEditor.h"
@@ -65,6 +66,7 @@ void AdsManagerBase::SetRefs() {
     // Adapters are plain objects configured in code, not scene components, so there is nothing to search for:
     // without one configured the manager stays uninitialised.
     if (MediationNetwork) MediationNetwork->SetRefs();
+    if (!AdsInterstitialPreview) AdsInterstitialPreview = GetComponentInChildren<::AdsInterstitialPreview>(true);
     if (!GetGameObject()->GetComponent<MainThreadDispatcherBehaviour>())
         GetGameObject()->AddComponent<MainThreadDispatcherBehaviour>();
 }
@@ -190,7 +192,15 @@ void AdsManagerBase::ShowInterstitial(InterstitialEvents::PlacementCallback i_In
         LoadInterstitial();
         return;
     }
-    // The interstitial preview screen belongs to the dummy-ad screens; without one the interstitial shows at once.
+    // The count-down asks for the network's interstitial as it leaves 1; without one the interstitial shows at once.
+    if (::AdsInterstitialPreview* preview = AdsInterstitialPreview.Get(); preview && ShowInterstitialPreview) {
+        preview->Show(
+            [this] {
+                if (MediationNetwork) MediationNetwork->ShowInterstitial(m_InterstitialEventsDummy, false);
+            },
+            {});
+        return;
+    }
     MediationNetwork->ShowInterstitial(m_InterstitialEventsDummy, false);
 }
 

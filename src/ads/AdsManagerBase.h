@@ -14,7 +14,9 @@
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 
+class AdsInterstitialPreview;
 class AdsManager;
 class MainThreadDispatcherBehaviour;
 
@@ -30,6 +32,8 @@ public:
     /// Seconds to wait for the remote settings before initialising anyway.
     int RemoteConfigTimeoutSeconds = 0;
     bool ShowInterstitialPreview = true;
+    /// The count-down before a network interstitial: the first one among the manager's descendants; may be absent.
+    engine::Ref<::AdsInterstitialPreview> AdsInterstitialPreview;
     /// The adapter; none until one is configured.
     std::shared_ptr<IMediationNetwork> MediationNetwork;
     bool IsInit = false;
@@ -57,7 +61,8 @@ public:
 
     /// The authoring step's binding stays reachable beside the run-time one below.
     using Singleton<AdsManager>::SetRefs;
-    /// Takes an adapter among the descendants when none is set and makes sure a main-thread dispatcher is there.
+    /// Takes an adapter among the descendants when none is set, the interstitial preview among them when none is
+    /// set, and makes sure a main-thread dispatcher is there.
     void SetRefs();
     MainThreadDispatcherBehaviour* Dispatcher() const;
 

@@ -2,14 +2,35 @@
 
 #include <cstdio>
 
+#include "ads/AdsInterstitialPreview.h"
+#include "ads/AdsManager.h"
+#include "config/GameConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "game/IMenuManager.h"
 
+namespace {
+
+void PlayDevAd(const std::string& i_Kind) {
+    if (i_Kind == "banner") {
+        AdsManagerBase::BannerEventsGlobal.OnShown();
+    } else if (i_Kind == "interstitial") {
+        AdsManager* ads = AdsManager::Existing();
+        if (AdsInterstitialPreview* preview = ads ? ads->AdsInterstitialPreview.Get() : nullptr) preview->Show();
+    } else if (i_Kind == "rewarded") {
+        GameConfig::Instance()->AdsMediation.SetForceUseDummyAdsOnDevice(true);
+        if (!GameConfig::Instance()->AdsMediation.UseDummyAdsOnDevice())
+            std::fprintf(stderr, "gearsaw: --dev-ad rewarded: dummy ads exist only in a development build\n");
+        AdsManagerBase::RewardVideoEventsGlobal.OnOpened();
+    }
+}
+
+} // namespace
+
 int UiActions::LastFrame() const {
-    if (OpenScreens.empty() && Taps.empty() && EndLevel.empty()) return 0;
+    if (OpenScreens.empty() && Taps.empty() && EndLevel.empty() && DevAd.empty()) return 0;
     return kSettleFrames + kTapSpacing * (int(Taps.size()) + 1);
 }
 
@@ -25,6 +46,7 @@ void UiActions::Run(engine::Scene& i_Scene, int i_Frame) const {
         }
         for (const std::string& key : OpenScreens)
             if (IMenuManager* menu = IMenuManager::Current()) menu->OpenMenuScreen(key);
+        if (!DevAd.empty()) PlayDevAd(DevAd);
     }
     const int since = i_Frame - kSettleFrames;
     if (since <= 0 || since % kTapSpacing != 0) return;

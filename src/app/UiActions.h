@@ -22,6 +22,10 @@ struct UiActions {
     /// Ends a level at the settle frame through the developer operations, so the end screens open as after real
     /// play: "won", "failed" or "revive" (failed with a continue offered); empty for none.
     std::string EndLevel;
+    /// A development ad at the settle frame, without a network: "banner" (the banner's strip as a shown banner
+    /// raises it), "interstitial" (the count-down before one) or "rewarded" (the dummy rewarded-video screen, in a
+    /// development build); empty for none.
+    std::string DevAd;
 
     static constexpr int kSettleFrames = 30;
     static constexpr int kTapSpacing = 40;

@@ -70,6 +70,11 @@ int main(int argc, char** argv) {
     cli.add_option("--end-level", options.Actions.EndLevel,
                    "End the level once the scene has settled, as the developer shortcuts do, so its end screen opens")
         ->check(CLI::IsMember({"won", "failed", "revive"}));
+    cli.add_option("--dev-ad", options.Actions.DevAd,
+                   "Play a development ad once the scene has settled, without a network: banner (its strip under the "
+                   "HUD), interstitial (the count-down before one) or rewarded (the dummy video screen, development "
+                   "builds)")
+        ->check(CLI::IsMember({"banner", "interstitial", "rewarded"}));
     cli.add_option("--tap", options.Actions.Taps,
                    "Tap the middle of the named UI object as a finger would, one after another once the scene has "
                    "settled (SettingsButton, ...); repeatable. Headless runs last long enough for every action");

@@ -10,6 +10,8 @@ class AdsMediationVariablesEditor {
 public:
     /// Dummy ads replace the network; true only in a development build with the flag set.
     bool UseDummyAdsOnDevice() const;
+    /// The flag as set, whatever the build.
+    bool ForceUseDummyAdsOnDevice() const { return m_UseDummyAdsOnDevice; }
     void SetForceUseDummyAdsOnDevice(bool i_Use);
     void ToggleForceUseDummyAdsOnDevice() { SetForceUseDummyAdsOnDevice(!m_UseDummyAdsOnDevice); }
     /// Raised with the new flag whenever the developer test suite changes it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/BannerHelpManager.h"
 #include "config/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
@@ -62,15 +63,19 @@ void Indicator::Updater() {
     // The band under the level's title is kept clear, so arrows of enemies ahead stop below it instead of over it.
     const float scale = m_Canvas ? m_Canvas->ScaleFactor() : 1.0f;
     const float top = std::min(height * 0.5f, std::max(border, parameters.TopBoarderSize * scale));
+    // A banner at the bottom hides what is under it: arrows stop above it.
+    const BannerHelpManager* banner = BannerHelpManager::Live();
+    const float bottom =
+        std::min(height * 0.5f, border + (banner ? banner->GetBannerSize(m_Canvas.Get()) * scale : 0.0f));
     const engine::Vector3 p = m_TargetPosScreenPoint;
-    m_IsTargetOffScreen = p.x <= border || p.x >= width - border || p.y <= border || p.y >= height - top;
+    m_IsTargetOffScreen = p.x <= border || p.x >= width - border || p.y <= bottom || p.y >= height - top;
     if (!m_IsTargetOffScreen) {
         DisableIndicator();
         return;
     }
     EnableIndicator();
     m_ClampedPosition = {engine::Mathf::Clamp(p.x, border, width - border),
-                         engine::Mathf::Clamp(p.y, border, height - top), p.z};
+                         engine::Mathf::Clamp(p.y, bottom, height - top), p.z};
     // The arrow points from the middle of the screen towards the enemy's screen point, so it always shows the way
     // to turn, whatever the camera's tilt.
     m_Angle = std::atan2(p.y - height * 0.5f, p.x - width * 0.5f) * 57.29578f;
