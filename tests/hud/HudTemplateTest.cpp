@@ -6,6 +6,9 @@
 #include <string>
 
 #include "HudSupport.h"
+#include "ads/AdsManagerBase.h"
+#include "ads/BannerHelpManager.h"
+#include "app/RegisterAdsTypes.h"
 #include "app/RegisterHudTypes.h"
 #include "app/RegisterInputTypes.h"
 #include "app/RegisterUiTypes.h"
@@ -28,6 +31,7 @@ protected:
         RegisterUiTypes();
         RegisterInputTypes();
         RegisterHudTypes();
+        RegisterAdsTypes();
         engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
         InputVariablesEditor& input = GameConfig::Instance()->Input;
         input.IsUseJoystick = input.Joystick.IsShowVisuals = true;
@@ -116,5 +120,33 @@ TEST_F(HudTemplateTest, PressAnywhereReachesTheInputPanel) {
                 ASSERT_NE(hit, nullptr) << what << " at " << point.x << ", " << point.y;
                 EXPECT_EQ(hit->Name(), "Input") << what << " at " << point.x << ", " << point.y;
             }
+    }
+}
+
+// While a banner shows, the hint keeps its margin above the banner's strip and the arrow of an enemy below the
+// screen stops above it; when the banner goes they are back where they were.
+TEST_F(HudTemplateTest, TheBottomElementsKeepAboveAShownBanner) {
+    for (Size s : kSizes) {
+        HUDManager* hud = Load(s.width, s.height);
+        Scene().CreateGameObject("Banner")->AddComponent<BannerHelpManager>();
+        const std::string what = std::to_string(s.width) + "x" + std::to_string(s.height);
+        const float banner = s.height > 720 ? 90.0f : 50.0f; // pixels, at the base density
+        hud->OpenTutorial();
+        auto enemies = MakeEnemies({{float(s.width) * 0.5f, -800.0f}});
+        hud->SetIndicator(enemies);
+        enemies[0]->Given->ActivateIndicator();
+        Frames(1);
+        auto arrowY = [&] { return enemies[0]->Given->GetTransform()->Position().y; };
+        const float hintBefore = ScreenRect("HowToPlay").y, arrowBefore = arrowY();
+
+        AdsManagerBase::OnBannerShown.Raise(); // as the ads manager passes a shown banner on
+        Frames(1);
+        EXPECT_NEAR(ScreenRect("HowToPlay").y, hintBefore + banner, 0.5f) << what;
+        EXPECT_NEAR(arrowY(), arrowBefore + banner, 0.5f) << what;
+
+        AdsManagerBase::OnBannerHidden.Raise();
+        Frames(1);
+        EXPECT_NEAR(ScreenRect("HowToPlay").y, hintBefore, 0.5f) << what;
+        EXPECT_NEAR(arrowY(), arrowBefore, 0.5f) << what;
     }
 }
