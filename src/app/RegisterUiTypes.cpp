@@ -41,6 +41,7 @@
 #include "widgets/ExtendedButton_FadeAnim.h"
 #include "widgets/ExtendedButton_RV.h"
 #include "widgets/ImageToggle.h"
+#include "widgets/KeyButtons.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/ToggleButton2.h"
 #include "widgets/UIConfetti.h"
@@ -92,6 +93,10 @@ void Screen_Welcome::Reflect(engine::FieldList<Screen_Welcome>& f) { ReflectScre
 void Screen_Settings::Reflect(engine::FieldList<Screen_Settings>& f) { ReflectScreen(f); }
 void Screen_Pause::Reflect(engine::FieldList<Screen_Pause>& f) { ReflectScreen(f); }
 void PauseInput::Reflect(engine::FieldList<PauseInput>& f) { (void)f; }
+
+void KeyButtons::Reflect(engine::FieldList<KeyButtons>& f) {
+    Fields(f)("DefaultButtons", &KeyButtons::DefaultButtons)("BackButtons", &KeyButtons::BackButtons);
+}
 void PauseButton::Reflect(engine::FieldList<PauseButton>& f) { (void)f; }
 void Screen_GDPR::Reflect(engine::FieldList<Screen_GDPR>& f) { ReflectScreen(f); }
 void Screen_LevelCompleted::Reflect(engine::FieldList<Screen_LevelCompleted>& f) { ReflectScreen(f); }
@@ -193,6 +198,7 @@ void RegisterUiTypes() {
     engine::RegisterComponent<Screen_Settings>();
     engine::RegisterComponent<Screen_Pause>();
     engine::RegisterComponent<PauseInput>();
+    engine::RegisterComponent<KeyButtons>();
     engine::RegisterComponent<PauseButton>();
     engine::RegisterComponent<Screen_GDPR>();
     engine::RegisterComponent<InteractionManager>();

@@ -10,10 +10,18 @@
 #include "screens/Screen_Pause.h"
 #include "screens/Screen_Settings.h"
 #include "widgets/ExtendedButton.h"
+#include "widgets/KeyButtons.h"
 
 namespace {
 
 bool Paused() { return !GameManager::IsInstanceNull() && GameManager::Instance()->GameState == eGameState::Paused; }
+
+/// A level being played or paused: Escape belongs to the pause overlay then.
+bool InLevel() {
+    if (GameManager::IsInstanceNull()) return false;
+    const eGameState state = GameManager::Instance()->GameState;
+    return state == eGameState::Playing || state == eGameState::Paused;
+}
 
 template <class S> S* OpenScreen(std::string_view i_Key) {
     if (MenuManager::IsInstanceNull() || !MenuManager::Instance()->IsScreenOpened(i_Key)) return nullptr;
@@ -40,10 +48,17 @@ void PauseInput::Update() {
     engine::Scene* scene = GetGameObject()->GetScene();
     if (!scene) return;
     const engine::Input& input = scene->Module<engine::Input>();
-    // A controller's Start pauses like Escape; its B only goes back while paused.
-    if (input.GetKeyDown(engine::kKeyEscape) || input.GetKeyDown(engine::kKeyGamepadStart) ||
-        (input.GetKeyDown(engine::kKeyGamepadB) && Paused()))
-        Back();
+    const bool escape = input.GetKeyDown(engine::kKeyEscape), b = input.GetKeyDown(engine::kKeyGamepadB);
+    if (InLevel()) {
+        // A controller's Start pauses like Escape; its B only goes back while paused.
+        if (escape || input.GetKeyDown(engine::kKeyGamepadStart) || (b && Paused())) Back();
+    } else if (escape || b) {
+        // Outside a level the open screen's own back or close button answers.
+        KeyButtons::Press(*scene, KeyButtons::eKey::Back);
+    }
+    if (input.GetKeyDown(engine::kKeyReturn) || input.GetKeyDown(engine::kKeySpace) ||
+        input.GetKeyDown(engine::kKeyGamepadA))
+        KeyButtons::Press(*scene, KeyButtons::eKey::Default);
 }
 
 void PauseInput::Back() {

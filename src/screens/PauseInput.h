@@ -1,6 +1,8 @@
-// Desktop pausing: Escape (or a controller's Start) pauses a level being played and, while paused, goes back (closes
-// the settings opened from the pause overlay, or resumes; a controller's B too); the application losing the focus or
-// being minimised pauses a level being played. The HUD's pause button is a PauseButton.
+// Desktop keys: Escape (or a controller's Start) pauses a level being played and, while paused, goes back (closes
+// the settings opened from the pause overlay, or resumes; a controller's B too); outside a level Escape and B press
+// the open screen's back or close button. Enter, Space and a controller's A press the open screen's focused or
+// default button (KeyButtons). The application losing the focus or being minimised pauses a level being played. The
+// HUD's pause button is a PauseButton.
 #pragma once
 #include "core/ReflectFwd.h"
 #include "engine/core/Component.h"

@@ -29,9 +29,11 @@ struct InputEvent {
     Vector2 Position;
 };
 
-/// Keys used by developer shortcuts that have no printable character.
+/// Keys the game names; printable keys are their own character (Enter and Space are named for readability).
 enum KeyCode : int {
+    kKeyReturn = 13, // the main and the keypad's Enter
     kKeyEscape = 27,
+    kKeySpace = 32,
     kKeyF1 = 1001,
     kKeyF2,
     kKeyF3,

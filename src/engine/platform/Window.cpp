@@ -82,6 +82,8 @@ int KeyFromSdl(SDL_Keycode i_Key) {
         return kKeyUp;
     case SDLK_DOWN:
         return kKeyDown;
+    case SDLK_KP_ENTER:
+        return kKeyReturn;
     default:
         break;
     }
