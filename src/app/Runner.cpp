@@ -16,6 +16,7 @@
 #include "app/DevTools.h"
 #include "app/GameTypes.h"
 #include "app/StoreWarning.h"
+#include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -23,9 +24,11 @@
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/ErrorBox.h"
 #include "engine/platform/FileOut.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/Font.h"
 #include "storage/ProgressStore.h"
 #include "storage/StorageManagerBase.h"
 #include "themes/ColorSchemeScriptableObject.h"
@@ -94,11 +97,22 @@ bool ReadWindowSettings(const AppOptions& i_Options, engine::WindowSettings& o_S
 bool NeedsWindow(const AppOptions& i_Options) { return !IsHeadless(i_Options) || !i_Options.Screenshot.empty(); }
 
 /// The scene's window; null, with a message, when it cannot be opened.
-engine::Window* OpenWindow(engine::Scene& i_Scene, const engine::WindowSettings& i_Settings) {
+engine::Window* OpenWindow(engine::Scene& i_Scene, const engine::WindowSettings& i_Settings,
+                           const AppOptions& i_Options) {
     std::string error;
     engine::Window* window = engine::Window::TryOpen(i_Scene, i_Settings, &error);
-    if (!window) std::fprintf(stderr, "gearsaw: cannot open a window: %s\n", error.c_str());
+    if (!window) ReportFatalError(i_Options, "cannot open a window: " + error, 1);
     return window;
+}
+
+constexpr const char* kWindowIcon = "textures/WindowIcon.png";
+
+/// The game's saw blade as the window's icon; a missing or unreadable icon is an asset error.
+void SetWindowIcon(engine::Window& i_Window) {
+    if (!engine::Assets::Exists(kWindowIcon)) throw engine::AssetError(kWindowIcon, "", "the window icon is missing");
+    std::string error;
+    if (!i_Window.SetIcon(engine::Assets::Resolve(kWindowIcon).string(), error))
+        throw engine::AssetError(kWindowIcon, "", "cannot be read as the window icon: " + error);
 }
 
 /// The engine demo, or the game's scene starting at the level (and theme) asked for; false when the theme asked
@@ -267,6 +281,15 @@ int ReportAutoplay(const Autopilot& i_Autopilot, const AppOptions& i_Options) {
 
 } // namespace
 
+int ReportFatalError(const AppOptions& i_Options, const std::string& i_Message, int i_ExitCode) {
+    std::fprintf(stderr, "gearsaw: %s\n", i_Message.c_str());
+    engine::Log::WriteToFile(engine::Log::eLevel::Error, i_Message);
+    // Started from a desktop menu, a window run has no terminal to read: the player gets the box.
+    if (!IsHeadless(i_Options) && !engine::ShowErrorBox("Gearsaw", i_Message))
+        std::fprintf(stderr, "gearsaw: (no error box could be shown)\n");
+    return i_ExitCode;
+}
+
 int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     if (IsHeadless(i_Options) && i_Options.Frames == 0) {
         std::fprintf(stderr, "gearsaw: --frames 0 runs until the window closes, which a headless run never does; "
@@ -276,19 +299,16 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     AutoplayDataDir autoplayData;
     ChooseFolders(i_Options, autoplayData);
     std::string error;
-    if (!i_Options.DataDir.empty() && !engine::DataDir::Create(error)) {
-        std::fprintf(stderr, "gearsaw: %s\n", error.c_str());
-        return 1;
-    }
+    if (!i_Options.DataDir.empty() && !engine::DataDir::Create(error)) return ReportFatalError(i_Options, error, 1);
     // One game per data folder: a second would overwrite what the first stores, and rotate away its log.
     engine::DataDir::Lock lock;
-    if (!lock.Take(engine::DataDir::Get(), error)) {
-        std::fprintf(stderr, "gearsaw: %s\n", error.c_str());
-        return 1;
-    }
+    if (!lock.Take(engine::DataDir::Get(), error)) return ReportFatalError(i_Options, error, 1);
     CloseStoreAtEnd closeStore;
     // Every log line of the run also goes to gearsaw.log in the data folder.
     engine::Log::SetFile((engine::DataDir::Get() / kLogFileName).string());
+    // The UI font from the system (fontconfig), else the one shipped with the assets.
+    if (!i_Options.Demo && !engine::Font::FindFaces((engine::Assets::Root() / "fonts").string(), error))
+        return ReportFatalError(i_Options, error, engine::kAssetErrorExitCode);
 
     engine::WindowSettings settings;
     if (!ReadWindowSettings(i_Options, settings)) return 1;
@@ -303,8 +323,9 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     engine::Window* window = nullptr;
     if (NeedsWindow(i_Options)) {
         settings.Fullscreen = ChooseFullscreen(i_Options);
-        window = OpenWindow(scene, settings);
+        window = OpenWindow(scene, settings, i_Options);
         if (!window) return 1;
+        if (!IsHeadless(i_Options)) SetWindowIcon(*window);
         RememberFullscreen(*window);
     }
     if (!LoadContent(scene, i_Options)) return 2;

@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/Runner.h"
 #include "engine/assets/AssetError.h"
+#include "engine/platform/CrashLog.h"
 #include "storage/StorageManagerBase.h"
 
 namespace {
@@ -107,13 +108,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     options.SeedGiven = cli.count("--seed") > 0;
 
+    engine::CrashLog::Install();
     try {
         return RunGame(options);
     } catch (const engine::AssetError& e) {
-        std::fprintf(stderr, "gearsaw: %s\n", e.what());
-        return engine::kAssetErrorExitCode;
+        return ReportFatalError(options, e.what(), engine::kAssetErrorExitCode);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gearsaw: %s\n", e.what());
-        return 1;
+        return ReportFatalError(options, e.what(), 1);
     }
 }

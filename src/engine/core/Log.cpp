@@ -29,11 +29,22 @@ void ApplyConsoleLevel() {
     if (g_Console) g_Console->set_level(g_Enabled ? spdlog::level::trace : spdlog::level::warn);
 }
 
+// The open log file's descriptor, for the crash handler (read from a signal handler: lock-free).
+std::atomic<int> g_FileFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The file sink of the logger SetFile made.
+std::shared_ptr<spdlog::sinks::sink> g_FileSink;
+
 // Writes formatted lines to a file descriptor the log opened itself (see OpenLogFile).
 class FdSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    explicit FdSink(int i_Fd) : m_Fd(i_Fd) {}
-    ~FdSink() override { close(m_Fd); }
+    explicit FdSink(int i_Fd) : m_Fd(i_Fd) { g_FileFd = i_Fd; }
+    ~FdSink() override {
+        int expected = m_Fd;
+        g_FileFd.compare_exchange_strong(expected, -1);
+        close(m_Fd);
+    }
 
 protected:
     void sink_it_(const spdlog::details::log_msg& i_Message) override {
@@ -128,13 +139,28 @@ void SetFile(const std::string& i_Path) {
     ApplyConsoleLevel();
     std::vector<spdlog::sink_ptr> sinks{g_Console};
     std::string error;
+    g_FileSink.reset();
     if (!i_Path.empty()) {
-        if (const int fd = OpenLogFile(i_Path, error); fd >= 0) sinks.push_back(std::make_shared<FdSink>(fd));
+        if (const int fd = OpenLogFile(i_Path, error); fd >= 0) {
+            g_FileSink = std::make_shared<FdSink>(fd);
+            sinks.push_back(g_FileSink);
+        }
     }
     auto logger = std::make_shared<spdlog::logger>("gearsaw", sinks.begin(), sinks.end());
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(logger);
     if (!error.empty()) Write(eLevel::Warning, "cannot write the log file " + i_Path + ": " + error);
+}
+
+int FileDescriptor() { return g_FileFd; }
+
+void WriteToFile(eLevel i_Level, std::string_view i_Message) {
+    if (!g_FileSink) return;
+    const spdlog::level::level_enum level = i_Level == eLevel::Error     ? spdlog::level::err
+                                            : i_Level == eLevel::Warning ? spdlog::level::warn
+                                                                         : spdlog::level::info;
+    g_FileSink->log(spdlog::details::log_msg("gearsaw", level, i_Message));
+    g_FileSink->flush();
 }
 
 void SetEnabled(bool i_Enabled) {

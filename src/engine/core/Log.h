@@ -23,6 +23,10 @@ bool IsEnabled();
 /// path writes to the console alone. A path that is not a regular file (a symbolic link, a pipe, a device) is never
 /// opened, followed or truncated; it and a file that cannot be opened are reported on the console and skipped.
 void SetFile(const std::string& i_Path);
+/// The log file's descriptor for a crash handler's last line (write(2) only); -1 without a log file.
+int FileDescriptor();
+/// Writes one line to the log file alone (what the console already shows in its own words); nothing without one.
+void WriteToFile(eLevel i_Level, std::string_view i_Message);
 /// Counts the warning lines written so far, whether shown or not (tests check that a warning was raised).
 int WarningCount();
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <dlfcn.h>
@@ -372,6 +373,28 @@ void Window::OnPlatformEvents() {
             break;
         }
     }
+}
+
+bool Window::SetIcon(const std::string& i_PngPath, std::string& o_Error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(i_PngPath.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        o_Error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return false;
+    }
+    bool ok = true;
+    if (m_Window && !m_Settings.Headless) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(static_cast<SDL_Window*>(m_Window), icon);
+            SDL_FreeSurface(icon);
+        } else {
+            o_Error = SDL_GetError();
+            ok = false;
+        }
+    }
+    stbi_image_free(pixels);
+    return ok;
 }
 
 void Window::SetFullscreen(bool i_Fullscreen) {

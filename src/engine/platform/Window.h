@@ -64,6 +64,10 @@ public:
     /// Dots per inch of the window's display; 0 when the platform cannot tell.
     float Dpi() const { return m_Dpi; }
 
+    /// Gives the window the picture of a PNG file as its icon (task bar, title bar, switcher); false with the
+    /// reason when the file cannot be read. Off-screen windows have no icon to set and answer true.
+    bool SetIcon(const std::string& i_PngPath, std::string& o_Error);
+
     /// Writes the last presented frame as a PNG; false (with a logged warning) when it cannot.
     bool SaveScreenshot(const std::string& i_Path);
     /// The last presented frame as RGBA8 rows, top row first.

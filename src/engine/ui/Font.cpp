@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <fontconfig/fontconfig.h>
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
@@ -21,8 +22,14 @@ constexpr uint32_t kDirect = 0x100; // Basic Latin and Latin-1 by table; anythin
 constexpr int kAtlasWidth = 1024;
 constexpr int kGap = 1;
 
-const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// The shipped files of the two faces, by style.
+const char* const kShippedFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+
+// The files FindFaces chose, by style; empty until it ran, or when it found none.
+std::string g_FaceFiles[2];
+bool g_FacesSearched = false;
+
+const char* StyleName(eFontStyle i_Style) { return i_Style == eFontStyle::Bold ? "bold" : "regular"; }
 
 // The characters baked: printable ASCII, Latin-1, and the punctuation and symbols UI text uses. Others show as '?'.
 void AppendCharacterSet(std::vector<uint32_t>& o) {
@@ -66,17 +73,66 @@ struct Font::Bitmap {
 
 Font::~Font() = default;
 
+std::string Font::MatchSystemFace(std::string_view i_Family, eFontStyle i_Style) {
+    if (!FcInit()) return {};
+    FcPattern* pattern = FcPatternCreate();
+    const std::string family(i_Family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, i_Style == eFontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // The best matches first; the first TrueType one with a file is taken (bitmap and Type 1 faces cannot be baked).
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    std::string file;
+    for (int i = 0; sorted && i < sorted->nfont && file.empty(); ++i) {
+        FcChar8* format = nullptr;
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(sorted->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+            std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0)
+            continue;
+        if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+bool Font::FindFaces(const std::string& i_ShippedFolder, std::string& o_Error) {
+    g_FacesSearched = true;
+    o_Error.clear();
+    for (eFontStyle style : {eFontStyle::Normal, eFontStyle::Bold}) {
+        const int k = style == eFontStyle::Bold ? 1 : 0;
+        g_FaceFiles[k] = MatchSystemFace(kFamily, style);
+        if (!g_FaceFiles[k].empty()) continue;
+        std::error_code error;
+        const std::filesystem::path shipped = std::filesystem::path(i_ShippedFolder) / kShippedFiles[k];
+        if (!i_ShippedFolder.empty() && std::filesystem::is_regular_file(shipped, error)) {
+            g_FaceFiles[k] = shipped.string();
+            continue;
+        }
+        o_Error = fmt::format("no UI font: fontconfig has no TrueType face for \"{}\" ({}){} (Debian package "
+                              "fonts-dejavu-core)",
+                              kFamily, StyleName(style),
+                              i_ShippedFolder.empty() ? std::string(" and no font is shipped")
+                                                      : " and there is no " + shipped.string());
+        return false;
+    }
+    return true;
+}
+
 const Font& Font::Get(eFontStyle i_Style) {
     static std::unique_ptr<Font> fonts[2];
     const int k = i_Style == eFontStyle::Bold ? 1 : 0;
     if (!fonts[k]) {
-        fonts[k] = Load(kFontFiles[k]);
+        std::string error;
+        if (!g_FacesSearched && !FindFaces({}, error)) Log::Error("{}; text will not show", error);
+        if (!g_FaceFiles[k].empty()) fonts[k] = Load(g_FaceFiles[k]);
         if (!fonts[k]) {
-            Log::Error("font {}: DejaVu Sans is needed for UI text (Debian package fonts-dejavu-core); text will "
-                       "not show",
-                       kFontFiles[k]);
             fonts[k].reset(new Font());
-            fonts[k]->m_Path = kFontFiles[k];
+            fonts[k]->m_Path = g_FaceFiles[k];
         }
     }
     return *fonts[k];

@@ -1,5 +1,6 @@
-// Fonts for UI text: a TrueType face (DejaVu Sans, regular and bold) baked at start-up into a distance-field atlas,
-// so one atlas draws crisp text and outlines at any size, with metrics for measuring text without a GL context.
+// Fonts for UI text: a TrueType face (DejaVu Sans, regular and bold, as fontconfig finds it on the system, else as
+// shipped with the assets) baked at start-up into a distance-field atlas, so one atlas draws crisp text and
+// outlines at any size, with metrics for measuring text without a GL context.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,18 @@ public:
     };
 
     ~Font();
-    /// The DejaVu Sans face of that style, loaded on first use. A missing font file is reported as an error
-    /// naming the file; the font then has no glyphs and text measures and draws as nothing.
+    /// The family UI text asks the system for.
+    static constexpr const char* kFamily = "DejaVu Sans";
+
+    /// Chooses the files of both UI faces: fontconfig's TrueType match for the family and style, else the face's
+    /// file ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf") in `i_ShippedFolder` (empty: none). Call before the first text
+    /// is measured; false, with a message naming what was looked for, when a face has neither.
+    static bool FindFaces(const std::string& i_ShippedFolder, std::string& o_Error);
+    /// The TrueType file fontconfig matches for the family and style; empty when it has none.
+    static std::string MatchSystemFace(std::string_view i_Family, eFontStyle i_Style);
+    /// The face of that style, loaded on first use from the files FindFaces chose (FindFaces runs without a shipped
+    /// folder when it has not been called). A face that cannot be found or read is reported as an error; the font
+    /// then has no glyphs and text measures and draws as nothing.
     static const Font& Get(eFontStyle i_Style);
     /// Loads a TrueType file and bakes its atlas; null and a logged error when the file cannot be used.
     static std::unique_ptr<Font> Load(const std::string& i_Path);
