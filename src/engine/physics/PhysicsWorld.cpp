@@ -238,6 +238,11 @@ uint64_t PathVersion(const ColliderRecord& i_Record) {
 }
 } // namespace
 
+btTransform PhysicsWorldImpl::ObjectPose(const BodyRecord& i_Body) const {
+    const Transform* t = i_Body.OwnerTransform;
+    return btTransform(ToBt(t->Rotation()), ToBt(t->Position()));
+}
+
 bool PhysicsWorldImpl::StillFixedInBody(const ColliderRecord& i_Record) const {
     // Local versions only grow, so an unchanged sum means no object on the path was moved, scaled or re-parented.
     if (!i_Record.FixedKnown || i_Record.FixedPathVersion != PathVersion(i_Record)) return false;
@@ -615,10 +620,13 @@ void PhysicsWorldImpl::SyncColliders() {
             continue;
         }
         if (!c.OwnerTransform->HasChanged()) continue;
-        // A solid part of a body that only moved with its body: its shape and its offset in the body stand.
-        const bool solidInBody = c.Body && c.Body->InWorld && !c.IsTrigger && !c.InWorld && c.Body->OwnerTransform;
-        if (solidInBody && StillFixedInBody(c)) continue;
-        if (solidInBody) RememberFixedInBody(c);
+        // A part of a body that only moved with its body keeps its shape and its offset in the body: a solid one
+        // needs nothing, a trigger (its own object) goes where the body takes it.
+        const bool onBody = c.Body && c.Body->OwnerTransform && (c.InWorld || (c.Body->InWorld && !c.IsTrigger));
+        if (onBody && StillFixedInBody(c)) {
+            if (c.InWorld) c.OwnObject->setWorldTransform(ObjectPose(*c.Body) * c.OffsetInBody);
+            continue;
+        }
         btTransform pose;
         Vector3 scale;
         if (WalkUp(c, pose, scale)) {
@@ -645,6 +653,10 @@ void PhysicsWorldImpl::SyncColliders() {
                 c.Body->Dirty = true;
                 StructureDirty = true;
             }
+        }
+        if (onBody) {
+            RememberFixedInBody(c);
+            if (c.InWorld) c.OffsetInBody = ObjectPose(*c.Body).inverseTimes(pose);
         }
     }
     Flush();

@@ -187,14 +187,16 @@ TEST_F(Bodies, CollidersOfDescendantsWithoutBodiesMoveWithTheBody) {
 }
 
 TEST_F(Bodies, APartOfABodyIsFoundWhereverItsPathOrTheBodyPutsIt) {
-    // A kinematic cart with a box of its own and a 1 m blade on an arm; every change below moves the blade, and
-    // the world must find it there after one step, not where its offset in the cart used to be.
+    // A kinematic cart with a box of its own and a 1 m blade on an arm, with a sensor (a trigger) 2 m above the
+    // blade; every change below moves both, and the world must find them there after one step, not where their
+    // offsets in the cart used to be.
     GameObject* cart = Object("Cart", {0, 0, 0});
     Box(cart, {1, 1, 1});
     Body(cart, 1.0f, true);
     GameObject* arm = Object("Arm", {0, 0, 0}, cart->GetTransform());
     GameObject* blade = Object("Blade", {3, 0, 0}, arm->GetTransform());
     BoxCollider* bladeBox = Box(blade, {1, 1, 1});
+    BoxCollider* sensorBox = Box(Object("Sensor", {3, 2, 0}, blade->GetTransform()), {1, 1, 1}, true);
     GameObject* side = Object("Side", {0, 0, -4}, cart->GetTransform());
     Step();
 
@@ -202,6 +204,7 @@ TEST_F(Bodies, APartOfABodyIsFoundWhereverItsPathOrTheBodyPutsIt) {
         const char* name;
         std::function<void()> change;
         Vector3 bladeTop; // the middle of the blade's top face
+        float scale = 1;  // the cart's
     };
     Transform* ct = cart->GetTransform();
     const Case cases[] = {
@@ -235,21 +238,27 @@ TEST_F(Bodies, APartOfABodyIsFoundWhereverItsPathOrTheBodyPutsIt) {
          [&] {
              ct->SetLocalScale({2, 2, 2});
          },
-         {-8, 1, 1}},
+         {-8, 1, 1},
+         2},
         {"the cart moves again",
          [&] {
              ct->SetPosition({1, 0, 5});
          },
-         {-7, 1, 1}},
+         {-7, 1, 1},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
         Step();
         RaycastHit hit;
-        ASSERT_TRUE(world.Raycast(c.bladeTop + Vector3{0, 10, 0}, Vector3::Down(), hit));
+        const Vector3 above = c.bladeTop + Vector3{0, 10, 0};
+        ASSERT_TRUE(world.Raycast(above, Vector3::Down(), hit, 100, kAllLayers, eQueryTriggerInteraction::Ignore));
         EXPECT_EQ(hit.HitCollider, bladeBox);
         EXPECT_NEAR(hit.Point.y, c.bladeTop.y, 1e-3f);
+        ASSERT_TRUE(world.Raycast(above, Vector3::Down(), hit, 100, kAllLayers, eQueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.HitCollider, sensorBox);
+        EXPECT_NEAR(hit.Point.y, c.bladeTop.y + 2 * c.scale, 1e-3f);
     }
 }
 
