@@ -85,8 +85,20 @@ bool StorageManagerBase::IsSFXMuted() const { return GetBool(kIsSFXMuted, false)
 void StorageManagerBase::SetIsSFXMuted(bool v) { SetBool(kIsSFXMuted, v); }
 bool StorageManagerBase::IsMusicMuted() const { return GetBool(kIsMusicMuted, false); }
 void StorageManagerBase::SetIsMusicMuted(bool v) { SetBool(kIsMusicMuted, v); }
-bool StorageManagerBase::IsVibrationOn() const { return GetBool(kIsVibrationOn, true); }
-void StorageManagerBase::SetIsVibrationOn(bool v) { SetBool(kIsVibrationOn, v); }
+bool StorageManagerBase::IsVibrationOn() const {
+    // Read on every saw contact: kept in memory, read again only when something was stored since.
+    const engine::KeyValueStore& store = Store();
+    if (m_VibrationRevision != store.Revision()) {
+        m_VibrationOn = GetBool(kIsVibrationOn, true);
+        m_VibrationRevision = store.Revision();
+    }
+    return m_VibrationOn;
+}
+void StorageManagerBase::SetIsVibrationOn(bool v) {
+    SetBool(kIsVibrationOn, v);
+    m_VibrationOn = v;
+    m_VibrationRevision = Store().Revision();
+}
 float StorageManagerBase::MasterVolume() const { return GetVolume("MasterVolume", kDefaultMasterVolume); }
 void StorageManagerBase::SetMasterVolume(float v) { SetVolume("MasterVolume", v, kDefaultMasterVolume); }
 float StorageManagerBase::MusicVolume() const { return GetVolume("MusicVolume", kDefaultMusicVolume); }

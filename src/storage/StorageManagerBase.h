@@ -1,6 +1,7 @@
 // The progress store: every stored value of the game as a typed property that reads and writes its key at once,
 // the per-run counters whose changes update the stored totals, and the currency amounts.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "core/ExecutionOrder.h"
@@ -123,5 +124,8 @@ protected:
     int m_GameOverSessionAttempts = 0;
     int m_GameWonSessionAttempts = 0;
     bool m_IsFirstAttempt = true;
+    // IsVibrationOn as last read or written, and the store's revision then (0: not read yet).
+    mutable bool m_VibrationOn = true;
+    mutable std::uint64_t m_VibrationRevision = 0;
     float m_Timer = 0.0f;
 };

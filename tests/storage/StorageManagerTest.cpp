@@ -1,5 +1,6 @@
 // The progress store: launch and attempt counters across runs, the highest level, stored values of the wrong
-// type, the cool-down tick, and the currency operations with their events.
+// type, the vibration switch after every kind of write, the cool-down tick, and the currency operations with their
+// events.
 #include <functional>
 #include <string>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include "core/GameTestSupport.h"
 #include "engine/platform/KeyValueStore.h"
 #include "storage/PersistentBool.h"
+#include "storage/ProgressStore.h"
 #include "storage/StorageManager.h"
 
 using namespace gametest;
@@ -63,6 +65,40 @@ TEST_F(StorageTest, AttemptsAndWinsUpdateTheTotals) {
     store.SetCurrentScore(40);
     store.SetCurrentScore(10);
     EXPECT_EQ(store.HighScore(), 40);
+}
+
+TEST_F(StorageTest, TheVibrationSwitchFollowsEveryWayItCanBeStored) {
+    StorageManager& store = Wake();
+    struct Case {
+        const char* how;
+        std::function<void()> write;
+        bool on;
+    };
+    const Case cases[] = {
+        {"switched off", [&] { store.SetIsVibrationOn(false); }, false},
+        {"written into the store directly", [] { ProgressStore::Get().SetInt("IsVibrationOn", 1); }, true},
+        {"switched off again", [&] { store.SetIsVibrationOn(false); }, false},
+        {"every key deleted", [&] { store.ClearAllData(); }, true},
+        {"switched off before the store is reopened",
+         [&] {
+             store.SetIsVibrationOn(false);
+             ProgressStore::Close();
+             ProgressStore::Get().SetInt("IsVibrationOn", 1);
+         },
+         true},
+        {"switched off, then the key deleted",
+         [&] {
+             store.SetIsVibrationOn(false);
+             ProgressStore::Get().DeleteKey("IsVibrationOn");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        (void)store.IsVibrationOn(); // read first, so the value before the write is the one kept
+        c.write();
+        EXPECT_EQ(store.IsVibrationOn(), c.on) << c.how;
+        EXPECT_EQ(ProgressStore::Get().GetInt("IsVibrationOn", 1) == 1, c.on) << c.how << ": the store agrees";
+    }
 }
 
 TEST_F(StorageTest, StoredValuesOfAnotherTypeReadAsTheirDefaults) {

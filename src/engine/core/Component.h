@@ -50,6 +50,8 @@ enum eCallback : unsigned {
     kCallbackUpdate = 1u << 0,
     kCallbackFixedUpdate = 1u << 1,
     kCallbackLateUpdate = 1u << 2,
+    /// Any of the trigger or collision callbacks: the physics delivers contacts only to these.
+    kCallbackContacts = 1u << 3,
 };
 
 /// A component with an enabled flag and the lifecycle. Lifecycle callbacks are public so the scene can tell at
@@ -121,6 +123,12 @@ template <class T> constexpr unsigned CallbacksOf() {
             mask |= kCallbackFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Behaviour::LateUpdate)>)
             mask |= kCallbackLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Behaviour::OnTriggerEnter)> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Behaviour::OnTriggerStay)> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Behaviour::OnTriggerExit)> ||
+                      !std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Behaviour::OnCollisionEnter)> ||
+                      !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Behaviour::OnCollisionExit)>)
+            mask |= kCallbackContacts;
     }
     return mask;
 }

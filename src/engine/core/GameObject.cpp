@@ -18,6 +18,7 @@ GameObject::GameObject(Scene* i_Scene, std::string i_Name) : m_Scene(i_Scene), m
 GameObject::~GameObject() {
     // Children first, so every object below is gone before this one's components.
     m_Children.clear();
+    m_ContactReceivers.clear();
     m_Components.clear();
 }
 
@@ -34,7 +35,10 @@ void GameObject::SetActive(bool i_Active) {
 Component* GameObject::Attach(std::unique_ptr<Component> i_Component, unsigned i_CallbackMask) {
     Component* c = i_Component.get();
     c->m_GameObject = this;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) b->m_CallbackMask = i_CallbackMask;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->m_CallbackMask = i_CallbackMask;
+        if (i_CallbackMask & kCallbackContacts) m_ContactReceivers.push_back(b);
+    }
     m_Components.push_back(std::move(i_Component));
     m_Scene->OnComponentAttached(this, c);
     return c;

@@ -78,6 +78,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+    /// The behaviours that handle trigger or collision callbacks, in the order they were added; kept up to date
+    /// as components come and go (a destroyed one stays, not alive, until it is removed). Whether each is enabled
+    /// is for the caller to check at the time of the call.
+    const std::vector<Behaviour*>& ContactReceivers() const { return m_ContactReceivers; }
 
     /// Depth-first search below this object (not itself) for an object with that name, inactive ones included.
     GameObject* FindDescendant(std::string_view i_Name) const;
@@ -97,6 +101,7 @@ private:
     Transform* m_Transform = nullptr;
     GameObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components; // the Transform first
+    std::vector<Behaviour*> m_ContactReceivers;           // a subset of m_Components, in the same order
     std::vector<std::unique_ptr<GameObject>> m_Children;
 };
 

@@ -100,6 +100,7 @@ GameObject* Scene::CreateInactiveGameObject(std::string i_Name, Transform* i_Par
     if (parent && parent->m_Destroying) parent = nullptr;
     go->m_Parent = parent;
     (parent ? parent->m_Children : m_Roots).push_back(std::move(owned));
+    ++m_HierarchyVersion;
     return go;
 }
 
@@ -115,6 +116,7 @@ GameObject* Scene::Find(std::string_view i_Name) const {
 // ---- Lifecycle -----------------------------------------------------------------------------------------------
 
 void Scene::OnComponentAttached(GameObject* i_Object, Component* i_Component) {
+    ++m_HierarchyVersion;
     auto* b = dynamic_cast<Behaviour*>(i_Component);
     if (!b) return;
     b->m_Order = b->ExecutionOrder();
@@ -176,7 +178,9 @@ void Scene::ReleaseScratchList() { m_ScratchLists[--m_ScratchDepth].clear(); }
 
 void Scene::SetHierarchyActive(GameObject* i_Object, bool i_Active) {
     i_Object->m_ActiveInHierarchy = i_Active;
-    // Moves of its parents while it was inactive did not mark it; it may stand elsewhere now.
+    // Moves of its parents while it was inactive did not mark it; it may stand elsewhere now. Nor do they reach
+    // a kept world pose, which is dropped both ways.
+    i_Object->GetTransform()->ForgetWorldPose();
     if (i_Active) i_Object->GetTransform()->SetHasChanged(true);
     for (auto& ch : i_Object->m_Children)
         if (ch->m_ActiveSelf) SetHierarchyActive(ch.get(), i_Active);
@@ -210,6 +214,7 @@ void Scene::WakeAndEnable(std::vector<Ref<Behaviour>>& i_List) {
 }
 
 void Scene::OnActivationChanged(GameObject* i_Object, bool i_NowActive) {
+    ++m_HierarchyVersion;
     auto& list = ScratchList();
     SetHierarchyActive(i_Object, i_NowActive);
     CollectBehaviours(i_Object, list);
@@ -227,6 +232,7 @@ void Scene::OnActivationChanged(GameObject* i_Object, bool i_NowActive) {
 }
 
 void Scene::ActivateTogether(const std::vector<GameObject*>& i_Objects) {
+    ++m_HierarchyVersion;
     auto& list = ScratchList();
     for (GameObject* go : i_Objects) {
         if (!go || go->m_ActiveSelf || go->m_Destroying) continue;
@@ -621,6 +627,7 @@ void Scene::TearDown(GameObject* i_Object) {
     for (size_t i = first; i < last; ++i) {
         GameObject* go = objects[i];
         go->m_ActiveInHierarchy = false;
+        go->GetTransform()->ForgetWorldPose();
         for (auto& c : go->m_Components) c->MarkDestroyed();
         go->MarkDestroyed();
     }
@@ -629,6 +636,7 @@ void Scene::TearDown(GameObject* i_Object) {
 
 void Scene::DestroyObjectNow(GameObject* i_Object) {
     if (i_Object->m_Destroying) return;
+    ++m_HierarchyVersion;
     TearDown(i_Object);
     // Detach from the parent (or the roots) into the graveyard; memory goes at the end of the frame.
     auto& list = i_Object->m_Parent ? i_Object->m_Parent->m_Children : m_Roots;
@@ -657,9 +665,11 @@ void Scene::DestroyComponentNow(Component* i_Component) {
         }
     }
     if (!i_Component->IsAlive()) return;
+    ++m_HierarchyVersion;
     i_Component->MarkDestroyed();
     for (auto it = go->m_Components.begin(); it != go->m_Components.end(); ++it)
         if (it->get() == i_Component) {
+            std::erase(go->m_ContactReceivers, i_Component);
             m_Graveyard.push_back(std::move(*it));
             go->m_Components.erase(it);
             break;

@@ -103,6 +103,10 @@ public:
     /// Runs `i_Action` once at the end of the current frame's updates (used by modules for safe clean-ups).
     void RunAtEndOfFrame(std::function<void()> i_Action);
 
+    /// Changes whenever an object is created, destroyed, moved to another parent or (de)activated, or gains or loses
+    /// a component: caches built from the shape of the hierarchy (the UI layout) compare it to know they still hold.
+    uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
+
     /// Activates several inactive objects as one batch: their components wake in one execution order across all
     /// of them (a scene's managers on separate roots).
     void ActivateTogether(const std::vector<GameObject*>& i_Objects);
@@ -192,6 +196,7 @@ private:
     TimeState m_Clock;
     RandomSource m_Random;
     uint64_t m_NextSequence = 1;
+    uint64_t m_HierarchyVersion = 1;
     uint32_t m_NextRoutineId = 1;
     std::vector<std::unique_ptr<GameObject>> m_Roots;
     UpdateList m_UpdateList, m_FixedList, m_LateList;

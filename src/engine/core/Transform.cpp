@@ -14,22 +14,27 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 
 void Transform::MarkChanged() {
     m_HasChanged = true;
-    GameObject* go = GetGameObject();
+    ForgetWorldPose();
     // Inactive children are skipped (a car carries every unused part variant): activation marks them changed.
-    for (int i = 0; i < go->ChildCount(); ++i)
-        if (GameObject* child = go->Child(i); child->ActiveInHierarchy()) child->GetTransform()->MarkChanged();
+    for (const auto& child : GetGameObject()->m_Children)
+        if (child->m_ActiveInHierarchy) child->m_Transform->MarkChanged();
 }
+
+bool Transform::MayKeep() const { return GetGameObject()->m_ActiveInHierarchy; }
 
 void Transform::SetLocalPosition(Vector3 i_Position) {
     m_LocalPosition = i_Position;
+    ++m_LocalVersion;
     MarkChanged();
 }
 void Transform::SetLocalRotation(Quaternion i_Rotation) {
     m_LocalRotation = i_Rotation.Normalized();
+    ++m_LocalVersion;
     MarkChanged();
 }
 void Transform::SetLocalScale(Vector3 i_Scale) {
     m_LocalScale = i_Scale;
+    ++m_LocalVersion;
     MarkChanged();
 }
 
@@ -63,8 +68,14 @@ Vector3 Transform::InverseTransformVector(Vector3 i_World) const {
 }
 
 Vector3 Transform::Position() const {
+    if (m_KeptPosition) return m_WorldPosition;
     Transform* parent = Parent();
-    return parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    const Vector3 p = parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    if (MayKeep()) {
+        m_WorldPosition = p;
+        m_KeptPosition = true;
+    }
+    return p;
 }
 
 void Transform::SetPosition(Vector3 i_Position) {
@@ -73,8 +84,14 @@ void Transform::SetPosition(Vector3 i_Position) {
 }
 
 Quaternion Transform::Rotation() const {
+    if (m_KeptRotation) return m_WorldRotation;
+    // Built from the local rotations upwards, exactly as always: a kept parent rotation would round differently.
     Quaternion r = m_LocalRotation;
     for (Transform* t = Parent(); t; t = t->Parent()) r = t->m_LocalRotation * r;
+    if (MayKeep()) {
+        m_WorldRotation = r;
+        m_KeptRotation = true;
+    }
     return r;
 }
 
@@ -84,8 +101,13 @@ void Transform::SetRotation(Quaternion i_Rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 i_Position, Quaternion i_Rotation) {
-    SetPosition(i_Position);
-    SetRotation(i_Rotation);
+    // The same local values SetPosition then SetRotation would give (neither depends on the other), with one walk
+    // down the hierarchy instead of two.
+    Transform* parent = Parent();
+    m_LocalPosition = parent ? parent->InverseTransformPoint(i_Position) : i_Position;
+    m_LocalRotation = (parent ? Quaternion::Inverse(parent->Rotation()) * i_Rotation : i_Rotation).Normalized();
+    ++m_LocalVersion;
+    MarkChanged();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -118,9 +140,15 @@ void Transform::Translate(Vector3 i_Offset, eSpace i_Space) {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
+    if (m_KeptMatrix) return m_WorldMatrix;
     Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
     Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    const Matrix4x4 m = parent ? parent->LocalToWorldMatrix() * local : local;
+    if (MayKeep()) {
+        m_WorldMatrix = m;
+        m_KeptMatrix = true;
+    }
+    return m;
 }
 
 void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, engine::SourceLocation i_Site) {
@@ -156,12 +184,14 @@ void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, engine
     auto& to = newParent ? newParent->m_Children : scene->m_Roots;
     to.push_back(std::move(self));
     go->m_Parent = newParent;
+    ++scene->m_HierarchyVersion;
 
     if (i_WorldPositionStays) {
         m_LocalPosition = i_Parent ? i_Parent->InverseTransformPoint(worldPos) : worldPos;
         m_LocalRotation = (i_Parent ? Quaternion::Inverse(i_Parent->Rotation()) * worldRot : worldRot).Normalized();
         m_LocalScale = i_Parent ? SafeDivide(worldScale, i_Parent->LossyScale()) : worldScale;
     }
+    ++m_LocalVersion;
     MarkChanged();
 
     bool nowActive = go->m_ActiveSelf && (newParent ? newParent->m_ActiveInHierarchy : true);

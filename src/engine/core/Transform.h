@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, local to its parent, with world-space views and conversions.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -23,10 +24,13 @@ public:
     Vector3 LocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 i_Degrees) { SetLocalRotation(Quaternion::Euler(i_Degrees)); }
 
+    /// World position and rotation. Kept from the last read until this transform or an ancestor moves (or the
+    /// object is activated), so repeated reads of a resting object cost nothing.
     Vector3 Position() const;
     void SetPosition(Vector3 i_Position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion i_Rotation);
+    /// Both at once: the hierarchy below is marked moved once.
     void SetPositionAndRotation(Vector3 i_Position, Quaternion i_Rotation);
     /// World rotation as Euler angles in degrees.
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -53,6 +57,7 @@ public:
     /// Vector: rotation and scale, no translation.
     Vector3 TransformVector(Vector3 i_Local) const;
     Vector3 InverseTransformVector(Vector3 i_World) const;
+    /// Kept like Position(), and built on the parent's kept matrix.
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
@@ -77,12 +82,29 @@ public:
     bool HasChanged() const { return m_HasChanged; }
     void SetHasChanged(bool i_Changed) { m_HasChanged = i_Changed; }
 
+    /// Counts the writes to this transform's own local position, rotation and scale and its re-parentings (not
+    /// moves of its ancestors): equal counts mean it still sits the same way in its parent.
+    uint32_t LocalVersion() const { return m_LocalVersion; }
+
 private:
+    friend class Scene;
     void MarkChanged();
+    /// Forgets the kept world pose of this transform alone (activation: ancestors may have moved meanwhile).
+    void ForgetWorldPose() { m_KeptPosition = m_KeptRotation = m_KeptMatrix = false; }
+    /// The kept world pose is used only while the object is active: moves of an inactive object's ancestors do
+    /// not reach it.
+    bool MayKeep() const;
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
+    uint32_t m_LocalVersion = 0;
     bool m_HasChanged = true;
+    mutable bool m_KeptPosition = false;
+    mutable bool m_KeptRotation = false;
+    mutable bool m_KeptMatrix = false;
+    mutable Vector3 m_WorldPosition;
+    mutable Quaternion m_WorldRotation;
+    mutable Matrix4x4 m_WorldMatrix;
 };
 
 } // namespace engine

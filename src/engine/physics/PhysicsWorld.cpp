@@ -227,6 +227,35 @@ void PhysicsWorldImpl::StorePath(ColliderRecord& i_Record) {
         i_Record.Path[n++] = g;
     }
     i_Record.PathLength = n;
+    i_Record.FixedKnown = false;
+}
+
+namespace {
+uint64_t PathVersion(const ColliderRecord& i_Record) {
+    uint64_t sum = 0;
+    for (int i = 0; i < i_Record.PathLength; ++i) sum += i_Record.Path[i]->GetTransform()->LocalVersion();
+    return sum;
+}
+} // namespace
+
+btTransform PhysicsWorldImpl::ObjectPose(const BodyRecord& i_Body) const {
+    const Transform* t = i_Body.OwnerTransform;
+    return btTransform(ToBt(t->Rotation()), ToBt(t->Position()));
+}
+
+bool PhysicsWorldImpl::StillFixedInBody(const ColliderRecord& i_Record) const {
+    // Local versions only grow, so an unchanged sum means no object on the path was moved, scaled or re-parented.
+    if (!i_Record.FixedKnown || i_Record.FixedPathVersion != PathVersion(i_Record)) return false;
+    const Vector3 scale = i_Record.Body->OwnerTransform->LossyScale();
+    const Vector3 kept = i_Record.FixedBodyScale;
+    return scale.x == kept.x && scale.y == kept.y && scale.z == kept.z;
+}
+
+void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
+    i_Record.FixedKnown = i_Record.PathLength >= 0;
+    if (!i_Record.FixedKnown) return;
+    i_Record.FixedPathVersion = PathVersion(i_Record);
+    i_Record.FixedBodyScale = i_Record.Body->OwnerTransform->LossyScale();
 }
 
 bool PhysicsWorldImpl::WalkUp(const ColliderRecord& i_Record, btTransform& o_Pose, Vector3& o_Scale) const {
@@ -591,6 +620,13 @@ void PhysicsWorldImpl::SyncColliders() {
             continue;
         }
         if (!c.OwnerTransform->HasChanged()) continue;
+        // A part of a body that only moved with its body keeps its shape and its offset in the body: a solid one
+        // needs nothing, a trigger (its own object) goes where the body takes it.
+        const bool onBody = c.Body && c.Body->OwnerTransform && (c.InWorld || (c.Body->InWorld && !c.IsTrigger));
+        if (onBody && StillFixedInBody(c)) {
+            if (c.InWorld) c.OwnObject->setWorldTransform(ObjectPose(*c.Body) * c.OffsetInBody);
+            continue;
+        }
         btTransform pose;
         Vector3 scale;
         if (WalkUp(c, pose, scale)) {
@@ -617,6 +653,10 @@ void PhysicsWorldImpl::SyncColliders() {
                 c.Body->Dirty = true;
                 StructureDirty = true;
             }
+        }
+        if (onBody) {
+            RememberFixedInBody(c);
+            if (c.InWorld) c.OffsetInBody = ObjectPose(*c.Body).inverseTimes(pose);
         }
     }
     Flush();
@@ -879,11 +919,9 @@ void PhysicsWorldImpl::Deliver(size_t i_Index) {
     const size_t first = DummyReceivers.size();
     for (GameObject* go : {e.SelfObject.Get(), e.SelfBodyObject.Get()}) {
         if (!go || !go->ActiveInHierarchy()) continue;
-        // The first component of every object is its Transform, which receives nothing.
-        const auto& components = go->Components();
-        for (size_t k = 1; k < components.size(); ++k)
-            if (auto* b = dynamic_cast<Behaviour*>(components[k].get()); b && b->IsAlive())
-                DummyReceivers.emplace_back(b);
+        // Only behaviours that handle contacts are listed; the others would be handed a call that does nothing.
+        for (Behaviour* b : go->ContactReceivers())
+            if (b->IsAlive()) DummyReceivers.emplace_back(b);
     }
     const size_t last = DummyReceivers.size();
     if (first == last) return;

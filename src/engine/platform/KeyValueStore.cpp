@@ -3,6 +3,7 @@
 #include "engine/platform/PlatformLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -540,18 +541,25 @@ void KeyValueStore::ClearFaults() {
     for (Fault& fault : g_Faults) fault = {};
 }
 
-KeyValueStore::KeyValueStore() : m_Impl(std::make_unique<Impl>()) {}
+KeyValueStore::KeyValueStore() : m_Impl(std::make_unique<Impl>()) { Touch(); }
+
+void KeyValueStore::Touch() {
+    static std::atomic<std::uint64_t> s_LastRevision{0};
+    m_Revision = ++s_LastRevision;
+}
 KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(std::string_view i_Path) {
     Close();
     m_Impl->Open(std::string(i_Path));
+    Touch();
     return IsPersistent();
 }
 
 void KeyValueStore::Close() {
     m_Impl.reset();
     m_Impl = std::make_unique<Impl>();
+    Touch();
 }
 
 bool KeyValueStore::IsPersistent() const { return m_Impl->Db && m_Impl->Persistent; }
@@ -569,6 +577,7 @@ void KeyValueStore::SetInt(std::string_view i_Key, std::int64_t i_Value) {
     value.Type = eValueType::Int;
     value.Int = i_Value;
     m_Impl->Put(i_Key, std::move(value));
+    Touch();
 }
 
 float KeyValueStore::GetFloat(std::string_view i_Key, float i_Default) const {
@@ -587,6 +596,7 @@ void KeyValueStore::SetFloat(std::string_view i_Key, float i_Value) {
     value.Type = eValueType::Float;
     value.Float = i_Value;
     m_Impl->Put(i_Key, std::move(value));
+    Touch();
 }
 
 std::string KeyValueStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
@@ -605,6 +615,7 @@ void KeyValueStore::SetString(std::string_view i_Key, std::string_view i_Value) 
     value.Type = eValueType::String;
     value.Text = std::string(i_Value);
     m_Impl->Put(i_Key, std::move(value));
+    Touch();
 }
 
 bool KeyValueStore::HasKey(std::string_view i_Key) const {
@@ -622,11 +633,13 @@ void KeyValueStore::DeleteKey(std::string_view i_Key) {
     KeptValue value;
     value.Deleted = true;
     m_Impl->Put(i_Key, std::move(value));
+    Touch();
 }
 
 void KeyValueStore::DeleteAll() {
     Impl& impl = *m_Impl;
     if (!impl.Db) return;
+    Touch();
     if (impl.Writable() && impl.Write(impl.DeleteAll)) return;
     impl.Kept.clear();
     impl.KeptDeleteAll = true;
@@ -636,6 +649,7 @@ void KeyValueStore::DeleteAll() {
 std::int64_t KeyValueStore::AddInt(std::string_view i_Key, std::int64_t i_Delta, std::int64_t i_Min, std::int64_t i_Max,
                                    std::int64_t i_Default) {
     Impl& impl = *m_Impl;
+    Touch();
     // Ranges within +-2^62 and a delta no wider than the range: no sum below can overflow, in C++ or in SQL.
     constexpr std::int64_t kLimit = std::int64_t(1) << 62;
     if (i_Max < i_Min) std::swap(i_Min, i_Max);
@@ -666,7 +680,10 @@ std::int64_t KeyValueStore::AddInt(std::string_view i_Key, std::int64_t i_Delta,
     return result;
 }
 
-bool KeyValueStore::Flush() { return m_Impl->Flush(); }
+bool KeyValueStore::Flush() {
+    Touch();
+    return m_Impl->Flush();
+}
 
 const std::string& KeyValueStore::Trouble() const { return m_Impl->Trouble; }
 

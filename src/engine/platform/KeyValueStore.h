@@ -64,9 +64,16 @@ public:
     /// Why writes are kept back, for the player to see; empty while every write reaches the file.
     const std::string& Trouble() const;
 
+    /// Changes with every write, delete, flush, open and close of this store, and is never the same for two stores
+    /// of the process (nor 0): a value read at one revision still holds while the revision is unchanged, so callers
+    /// may keep it in memory instead of reading it again.
+    std::uint64_t Revision() const { return m_Revision; }
+
 private:
+    void Touch();
     struct Impl;
     std::unique_ptr<Impl> m_Impl;
+    std::uint64_t m_Revision = 0;
 };
 
 } // namespace engine

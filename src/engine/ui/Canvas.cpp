@@ -12,6 +12,13 @@
 
 namespace engine {
 
+namespace {
+// Raised by MarkLayoutDirty; shared by every canvas of every scene.
+uint64_t g_LayoutVersion = 1;
+} // namespace
+
+void Canvas::MarkLayoutDirty() { ++g_LayoutVersion; }
+
 float CanvasScaler::ComputeScaleFactor(Vector2 i_Screen) const {
     if (ScaleMode == eScaleMode::ConstantPixelSize) return ScaleFactor > 0.0f ? ScaleFactor : 1.0f;
     if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || i_Screen.x <= 0 || i_Screen.y <= 0) return 1.0f;
@@ -51,7 +58,8 @@ void Canvas::OnDisable() {
 
 void Canvas::UpdateLayout(Vector2 i_Screen) {
     RectTransform* rt = GetRectTransform();
-    if (IsScreenSpace() && IsRootCanvas()) {
+    const bool onScreen = IsScreenSpace() && IsRootCanvas();
+    if (onScreen) {
         const CanvasScaler* scaler = GetComponent<CanvasScaler>();
         float s = scaler ? scaler->ComputeScaleFactor(i_Screen) : 1.0f;
         if (!(s > 0.0f) || !std::isfinite(s)) s = 1.0f;
@@ -71,6 +79,18 @@ void Canvas::UpdateLayout(Vector2 i_Screen) {
     } else {
         m_ScaleFactor = 1.0f;
     }
+    // Laid out every frame, the whole UI would be walked for nothing: only a change since the last pass needs one.
+    const uint64_t hierarchy = GetGameObject()->GetScene()->HierarchyVersion();
+    if (m_LaidOut && m_LaidOutOnScreen == onScreen && m_LaidOutHierarchy == hierarchy &&
+        m_LaidOutVersion == g_LayoutVersion && m_LaidOutScreen.x == i_Screen.x && m_LaidOutScreen.y == i_Screen.y &&
+        m_LaidOutScale == m_ScaleFactor)
+        return;
+    m_LaidOut = true;
+    m_LaidOutOnScreen = onScreen;
+    m_LaidOutHierarchy = hierarchy;
+    m_LaidOutVersion = g_LayoutVersion;
+    m_LaidOutScreen = i_Screen;
+    m_LaidOutScale = m_ScaleFactor;
     rt->UpdateLayout();
 }
 

@@ -2,6 +2,8 @@
 // factor its scaler chooses); a world-space canvas is a rectangle placed in the world. Canvases draw after the
 // world, in ascending sort order; within one, later siblings draw on top.
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -30,8 +32,15 @@ public:
     Camera* EventCamera() const;
     RectTransform* GetRectTransform();
 
-    /// Fits a screen-space canvas to a screen of that many pixels and lays out everything below it.
+    /// Fits a screen-space canvas to a screen of that many pixels and lays out everything below it. The pass over
+    /// everything below runs only when something that places rectangles changed since the last one: the screen
+    /// size, the scale factor, the hierarchy (objects created, destroyed, re-parented, activated or deactivated,
+    /// components added or removed) or a MarkLayoutDirty. Rectangle setters (anchors, size, pivot, position) lay
+    /// out what they move at once and need no pass.
     void UpdateLayout(Vector2 i_ScreenSize);
+    /// Something that can change the UI's layout changed outside the hierarchy (a text): every canvas lays out
+    /// everything below it at its next UpdateLayout.
+    static void MarkLayoutDirty();
 
     void Awake() override;
     void OnEnable() override;
@@ -40,6 +49,13 @@ public:
 private:
     float m_ScaleFactor = 1.0f;
     Ref<RectTransform> m_Rect;
+    // What the last full layout pass was made for.
+    bool m_LaidOut = false;
+    bool m_LaidOutOnScreen = false;
+    uint64_t m_LaidOutHierarchy = 0;
+    uint64_t m_LaidOutVersion = 0;
+    Vector2 m_LaidOutScreen;
+    float m_LaidOutScale = 0.0f;
 };
 
 enum class eScaleMode { ConstantPixelSize, ScaleWithScreenSize };

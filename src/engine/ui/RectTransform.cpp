@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,16 +13,24 @@ namespace {
 bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
+
+// The rectangle of an object, as GetComponent<RectTransform>() finds it: RectTransform is final, so comparing the
+// exact type finds the same component without a dynamic_cast for every component of every object laid out.
+RectTransform* RectOf(const GameObject* i_Object) {
+    for (const auto& c : i_Object->Components())
+        if (typeid(*c) == typeid(RectTransform) && c->IsAlive()) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
 } // namespace
 
 RectTransform* EnsureRectTransform(GameObject* i_Object) {
-    if (RectTransform* rt = i_Object->GetComponent<RectTransform>()) return rt;
+    if (RectTransform* rt = RectOf(i_Object)) return rt;
     return i_Object->AddComponent<RectTransform>();
 }
 
 Rect RectTransform::ParentRect() const {
     GameObject* parent = GetGameObject()->Parent();
-    const RectTransform* prt = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    const RectTransform* prt = parent ? RectOf(parent) : nullptr;
     return prt ? prt->m_Rect : Rect();
 }
 
@@ -69,7 +78,7 @@ void RectTransform::RelayoutChildren(bool i_Force) { RelayoutBelow(GetGameObject
 void RectTransform::RelayoutBelow(GameObject* i_Object, const Rect& i_Rect, bool i_Force) {
     for (int i = 0; i < i_Object->ChildCount(); ++i) {
         GameObject* child = i_Object->Child(i);
-        if (RectTransform* rt = child->GetComponent<RectTransform>()) rt->Relayout(i_Rect, i_Force);
+        if (RectTransform* rt = RectOf(child)) rt->Relayout(i_Rect, i_Force);
         // Children of an object without a rectangle are laid out in an empty rectangle at its origin.
         else if (i_Force)
             RelayoutBelow(child, Rect(), true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 
@@ -21,6 +22,7 @@ void Text::SetText(std::string_view i_Text) {
     if (m_Text == i_Text) return;
     m_Text.assign(i_Text.data(), i_Text.size());
     m_LayoutDirty = true;
+    Canvas::MarkLayoutDirty();
 }
 
 TextSettings Text::Settings() const {

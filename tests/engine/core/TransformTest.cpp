@@ -1,5 +1,9 @@
 // Re-parenting that would make a cycle: the hierarchy and world poses stay as they were, and a development build
-// warns once per call site while a release build stays quiet.
+// warns once per call site while a release build stays quiet. World poses kept between reads follow every change
+// above them.
+#include <cmath>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/DevelopmentBuildScope.h"
@@ -40,4 +44,106 @@ TEST(TransformParent, ACycleIsIgnoredAndWarnedOncePerCallSite) {
     grandchild->SetParent(grandchild);
     EXPECT_TRUE(unchanged()) << "the grandchild under itself";
     EXPECT_EQ(Log::WarningCount(), warnings + 2) << "a release build stays quiet";
+}
+
+namespace {
+// The world pose rebuilt from the local values alone, without anything a transform keeps between reads.
+struct FreshPose {
+    Vector3 Position;
+    Quaternion Rotation;
+    Matrix4x4 Matrix;
+};
+FreshPose Fresh(const Transform* i_Transform) {
+    FreshPose pose{
+        i_Transform->LocalPosition(), i_Transform->LocalRotation(),
+        Matrix4x4::TRS(i_Transform->LocalPosition(), i_Transform->LocalRotation(), i_Transform->LocalScale())};
+    for (const Transform* t = i_Transform->Parent(); t; t = t->Parent()) {
+        pose.Position = t->LocalPosition() + t->LocalRotation() * Vector3::Scale(t->LocalScale(), pose.Position);
+        pose.Rotation = t->LocalRotation() * pose.Rotation;
+        pose.Matrix = Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()) * pose.Matrix;
+    }
+    return pose;
+}
+void ExpectFresh(const Transform* i_Transform, const char* i_Case) {
+    const FreshPose fresh = Fresh(i_Transform);
+    EXPECT_EQ(i_Transform->Position(), fresh.Position) << i_Case << ": " << i_Transform->Name();
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(i_Transform->Rotation(), fresh.Rotation)), 1.0f, 1e-5f)
+        << i_Case << ": " << i_Transform->Name();
+    const Vector3 probe{0.3f, -1.2f, 2.5f};
+    EXPECT_EQ(i_Transform->LocalToWorldMatrix().MultiplyPoint3x4(probe), fresh.Matrix.MultiplyPoint3x4(probe))
+        << i_Case << ": " << i_Transform->Name();
+}
+} // namespace
+
+TEST(TransformWorldPose, AKeptPoseFollowsEveryChangeAboveIt) {
+    Scene scene;
+    Transform* car = scene.CreateGameObject("Car")->GetTransform();
+    Transform* arm = scene.CreateGameObject("Arm", car)->GetTransform();
+    Transform* saw = scene.CreateGameObject("Saw", arm)->GetTransform();
+    Transform* other = scene.CreateGameObject("Other")->GetTransform();
+    arm->SetLocalPosition({1, 0, 2});
+    saw->SetLocalPosition({0, 0.5f, 1});
+    other->SetPosition({-4, 0, 3});
+    other->SetEulerAngles({0, 45, 0});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the car moves",
+         [&] {
+             car->SetPosition({5, 0, -3});
+         }},
+        {"the car turns",
+         [&] {
+             car->Rotate({0, 30, 0});
+         }},
+        {"the car moves and turns at once",
+         [&] {
+             car->SetPositionAndRotation({2, 1, 0}, Quaternion::Euler({0, -60, 10}));
+         }},
+        {"the arm is scaled",
+         [&] {
+             arm->SetLocalScale({2, 2, 2});
+         }},
+        {"the arm goes under another object", [&] { arm->SetParent(other, false); }},
+        {"the car moves while the arm is inactive",
+         [&] {
+             arm->GetGameObject()->SetActive(false);
+             ExpectFresh(saw, "inactive");
+             other->SetPosition({7, 0, 7});
+             ExpectFresh(saw, "inactive, after the move");
+             arm->GetGameObject()->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        // Read first, so every pose below is kept, then change something above it.
+        for (const Transform* t : {car, arm, saw}) ExpectFresh(t, "before");
+        c.change();
+        for (const Transform* t : {car, arm, saw}) ExpectFresh(t, c.name);
+    }
+}
+
+TEST(TransformWorldPose, SettingPositionAndRotationTogetherMatchesSettingThemOneAfterTheOther) {
+    Scene scene;
+    Transform* parent = scene.CreateGameObject("Parent")->GetTransform();
+    parent->SetPositionAndRotation({3, -1, 2}, Quaternion::Euler({10, 70, -20}));
+    parent->SetLocalScale({1.5f, 0.5f, 2});
+    Transform* together = scene.CreateGameObject("Together", parent)->GetTransform();
+    Transform* apart = scene.CreateGameObject("Apart", parent)->GetTransform();
+    Transform* below = scene.CreateGameObject("Below", together)->GetTransform();
+    below->SetLocalPosition({0, 1, 0});
+    below->SetHasChanged(false);
+    const Vector3 position{-2, 4, 9};
+    const Quaternion rotation = Quaternion::Euler({-35, 120, 5});
+    together->SetPositionAndRotation(position, rotation);
+    apart->SetPosition(position);
+    apart->SetRotation(rotation);
+    const Vector3 a = together->LocalPosition(), b = apart->LocalPosition();
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "the same local position, to the bit";
+    const Quaternion p = together->LocalRotation(), q = apart->LocalRotation();
+    EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && p.w == q.w) << "the same local rotation, to the bit";
+    EXPECT_TRUE(below->HasChanged()) << "the child is marked moved";
+    ExpectFresh(below, "after the write");
 }

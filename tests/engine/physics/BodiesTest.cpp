@@ -186,6 +186,82 @@ TEST_F(Bodies, CollidersOfDescendantsWithoutBodiesMoveWithTheBody) {
     EXPECT_NEAR(hit.Point.y, 10.5f, 1e-4f);
 }
 
+TEST_F(Bodies, APartOfABodyIsFoundWhereverItsPathOrTheBodyPutsIt) {
+    // A kinematic cart with a box of its own and a 1 m blade on an arm, with a sensor (a trigger) 2 m above the
+    // blade; every change below moves both, and the world must find them there after one step, not where their
+    // offsets in the cart used to be.
+    GameObject* cart = Object("Cart", {0, 0, 0});
+    Box(cart, {1, 1, 1});
+    Body(cart, 1.0f, true);
+    GameObject* arm = Object("Arm", {0, 0, 0}, cart->GetTransform());
+    GameObject* blade = Object("Blade", {3, 0, 0}, arm->GetTransform());
+    BoxCollider* bladeBox = Box(blade, {1, 1, 1});
+    BoxCollider* sensorBox = Box(Object("Sensor", {3, 2, 0}, blade->GetTransform()), {1, 1, 1}, true);
+    GameObject* side = Object("Side", {0, 0, -4}, cart->GetTransform());
+    Step();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Vector3 bladeTop; // the middle of the blade's top face
+        float scale = 1;  // the cart's
+    };
+    Transform* ct = cart->GetTransform();
+    const Case cases[] = {
+        {"the cart moves",
+         [&] {
+             ct->SetPosition({0, 0, 5});
+         },
+         {3, 0.5f, 5}},
+        {"the cart turns",
+         [&] {
+             ct->SetRotation(Quaternion::Euler({0, 90, 0}));
+         },
+         {0, 0.5f, 2}},
+        {"the blade moves on the arm",
+         [&] {
+             blade->GetTransform()->SetLocalPosition({2, 0, 0});
+         },
+         {0, 0.5f, 3}},
+        {"the arm moves on the cart",
+         [&] {
+             arm->GetTransform()->SetLocalPosition({0, 1, 0});
+         },
+         {0, 1.5f, 3}},
+        {"the blade goes to the side, keeping its offset",
+         [&] { blade->GetTransform()->SetParent(side->GetTransform(), false); },
+         {-4, 0.5f, 3}},
+        {"the blade goes back to the arm, keeping its place",
+         [&] { blade->GetTransform()->SetParent(arm->GetTransform()); },
+         {-4, 0.5f, 3}},
+        {"the cart grows",
+         [&] {
+             ct->SetLocalScale({2, 2, 2});
+         },
+         {-8, 1, 1},
+         2},
+        {"the cart moves again",
+         [&] {
+             ct->SetPosition({1, 0, 5});
+         },
+         {-7, 1, 1},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Step();
+        RaycastHit hit;
+        const Vector3 above = c.bladeTop + Vector3{0, 10, 0};
+        ASSERT_TRUE(world.Raycast(above, Vector3::Down(), hit, 100, kAllLayers, eQueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.HitCollider, bladeBox);
+        EXPECT_NEAR(hit.Point.y, c.bladeTop.y, 1e-3f);
+        ASSERT_TRUE(world.Raycast(above, Vector3::Down(), hit, 100, kAllLayers, eQueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.HitCollider, sensorBox);
+        EXPECT_NEAR(hit.Point.y, c.bladeTop.y + 2 * c.scale, 1e-3f);
+    }
+}
+
 TEST_F(Bodies, ReparentingMovesCollidersBetweenBodies) {
     GameObject* car = Object("Car", {0, 10, 0});
     Box(car, {1, 1, 1});

@@ -1,5 +1,8 @@
 // Contacts: trigger enter, stay and exit; exits when a side is disabled, deactivated or destroyed, also from inside
 // a callback; collisions with contact points; layers and ignored pairs.
+#include <functional>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -81,6 +84,40 @@ TEST_F(Triggers, ExitWhenASideIsDisabledDeactivatedOrDestroyed) {
         Step();
         EXPECT_EQ(zoneLog->Take(), "");
     }
+}
+
+TEST_F(Triggers, AReceiverAddedDisabledOrDestroyedMidContactHearsOnlyWhileItIsThere) {
+    MoveBall(0);
+    ASSERT_EQ(ballLog->Take(), "TriggerEnter Zone");
+    Ref<ContactLog> late(ball->AddComponent<ContactLog>());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* lateHears;
+    };
+    const Case cases[] = {
+        {"added while touching", [] {}, "TriggerStay Zone"},
+        {"disabled", [&] { late->SetEnabled(false); }, ""},
+        {"enabled again", [&] { late->SetEnabled(true); }, "TriggerStay Zone"},
+        {"another one added before it is destroyed",
+         [&] {
+             ball->AddComponent<ContactLog>();
+             DestroyImmediate(late.Get());
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        MoveBall(0.1f);
+        EXPECT_EQ(late ? late->Take() : "", c.lateHears);
+        EXPECT_EQ(ballLog->Take(), "TriggerStay Zone") << "the first receiver hears every step";
+    }
+    std::vector<ContactLog*> logs;
+    ball->GetComponents(logs);
+    ASSERT_EQ(logs.size(), 2u) << "the destroyed one is gone";
+    MoveBall(5);
+    EXPECT_EQ(logs[1]->Take(), "TriggerStay Zone, TriggerExit Zone") << "the newest heard its steps and the exit";
 }
 
 TEST_F(Triggers, ReenablingEntersAgain) {

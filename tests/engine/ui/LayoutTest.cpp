@@ -1,5 +1,8 @@
 // Anchored layout: a stretched panel, a corner badge with its own pivot and a child anchored to the panel's bottom
-// edge land on the right pixels for several screens and both width/height match settings of the scaler.
+// edge land on the right pixels for several screens and both width/height match settings of the scaler; changes
+// that reach rectangles from outside their setters are laid out at the next frame.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -106,4 +109,62 @@ TEST(RectLayout, ANewRectangleStartsOnItsAnchors) {
     label->GetWorldCorners(l);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(l[i], p[i]) << "corner " << i;
     EXPECT_EQ(p[1], Vector3(200, 980, 0)); // top left: 20 below the top, 600 wide around the centre
+}
+
+// The canvas lays everything out again only after a change; each change here moves a rectangle without going
+// through its setters, so a skipped pass would leave it where it was.
+TEST(RectLayout, ChangesOutsideTheSettersAreLaidOutAtTheNextFrame) {
+    uitest::UiScene ui(1000, 1000);
+    auto* scaler = ui.CanvasComponent->GetGameObject()->AddComponent<CanvasScaler>();
+    scaler->ScaleMode = eScaleMode::ConstantPixelSize;
+    RectTransform* panel = ui.AddRect("Panel", ui.Root(), {0, 0}, {0, 0}, {0, 0});
+    panel->SetAnchors({0, 0}, {1, 1});
+    RectTransform* side = ui.AddRect("Side", ui.Root(), {0, 0}, {0, 0}, {0, 0});
+    side->SetAnchors({0, 0}, {0.5f, 1});
+    // 100 x 100 in the panel's top-right corner, its centre 50 in from both edges.
+    RectTransform* badge = ui.AddRect("Badge", panel->GetTransform(), {1, 1}, {-50, -50}, {100, 100});
+    // Under an object without a rectangle of its own (yet), centred on its top-right corner.
+    GameObject* holder = ui.SceneObject.CreateGameObject("Holder", panel->GetTransform());
+    RectTransform* chip = ui.AddRect("Chip", holder->GetTransform(), {1, 1}, {-50, -50}, {100, 100});
+    ui.Step();
+    ExpectCorners(badge, {900, 900}, {1000, 1000}, "at first");
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        RectTransform* rect;
+        Vector2 min, max;
+    };
+    const Case cases[] = {
+        {"the window is resized", [] { Screen::SetSize(2000, 1000); }, badge, {1900, 900}, {2000, 1000}},
+        // Canvas units: 1000 x 500 at two pixels each.
+        {"the canvas scale changes", [&] { scaler->ScaleFactor = 2; }, badge, {1800, 800}, {2000, 1000}},
+        {"the badge moves to the side panel",
+         [&] { badge->GetTransform()->SetParent(side->GetTransform(), false); },
+         badge,
+         {800, 800},
+         {1000, 1000}},
+        // The holder's new 100 x 100 rectangle sits in the middle of the panel; the chip is centred on its corner.
+        {"a rectangle is added above the chip",
+         [&] { holder->AddComponent<RectTransform>(); },
+         chip,
+         {900, 400},
+         {1100, 600}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        ui.Step();
+        ExpectCorners(c.rect, c.min, c.max, c.name);
+    }
+
+    ASSERT_TRUE(Font::Get(eFontStyle::Normal).IsValid()) << "DejaVu Sans (fonts-dejavu-core) is missing";
+    auto* label =
+        ui.AddRect("Label", ui.Root(), {0.5f, 0.5f}, {0, 0}, {200, 300})->GetGameObject()->AddComponent<Text>();
+    label->FontSize = 40;
+    label->SetText("one");
+    ui.Step();
+    EXPECT_EQ(label->LineCount(), 1);
+    label->SetText("one two three four five six");
+    ui.Step();
+    EXPECT_GT(label->LineCount(), 2) << "a longer text wraps in the same rectangle";
 }

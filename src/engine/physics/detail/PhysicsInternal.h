@@ -70,6 +70,13 @@ struct ColliderRecord {
     // collider; a re-parenting shows as a difference. -1: deeper than the capacity, always checked afresh.
     int PathLength = 0;
     GameObject* Path[kPathCapacity] = {};
+    // A collider of a body keeps its offset in the body while nothing on its path moves locally and the body's
+    // scale stays: the sum of the path's local versions and the body's lossy scale when last checked, and for a
+    // trigger (its own object) its pose in the body's object.
+    bool FixedKnown = false;
+    uint64_t FixedPathVersion = 0;
+    Vector3 FixedBodyScale;
+    btTransform OffsetInBody = btTransform::getIdentity();
 };
 
 struct BodyRecord {
@@ -183,6 +190,11 @@ struct PhysicsWorldImpl {
     void Refilter(btCollisionObject* i_Object);
     void StorePath(ColliderRecord& i_Record);
     bool WalkUp(const ColliderRecord& i_Record, btTransform& o_Pose, Vector3& o_Scale) const;
+    /// The pose of a body's object (its origin, not its centre of mass).
+    btTransform ObjectPose(const BodyRecord& i_Body) const;
+    /// Whether a collider of a body still sits in it as it did at its last full check (see FixedKnown).
+    bool StillFixedInBody(const ColliderRecord& i_Record) const;
+    void RememberFixedInBody(ColliderRecord& i_Record) const;
 
     // Step.
     void ApplyPendingMoves();
