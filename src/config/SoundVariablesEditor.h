@@ -80,9 +80,10 @@ public:
     float ExplosionGap = 0.1f;
     float CannonShot = 0.7f;
     float CannonShotGap = 0.05f;
-    /// A mortar shell or a roller ball blowing up.
+    /// A mortar shell or a roller ball blowing up; a car exploding in the same moment adds no second boom (the two
+    /// share their gap).
     float Blast = 0.8f;
-    float BlastGap = 0.05f;
+    float BlastGap = 0.1f;
     float SpikeHit = 0.5f;
     float SpikeHitGap = 0.2f;
     float PickupBreak = 0.7f;

@@ -18,15 +18,16 @@ struct Limited {
     Clip Sound;
     Tuned Level;
     Tuned Gap;
-    float Last = -1e9f;
+    /// When one of the kind last played, in real seconds; kinds that share it share their gap.
+    float* Last;
 
     /// The manager, when the sound is due now; null when there is none or the last one was too recent.
     SoundManager* Due() {
         if (SoundManager::IsInstanceNull()) return nullptr;
         const SoundEffectLevels& effects = GameConfig::Instance()->Sound.Effects;
         const float now = engine::Time::UnscaledTime();
-        if (now >= Last && now - Last < effects.*Gap) return nullptr; // an earlier time is a new run
-        Last = now;
+        if (now >= *Last && now - *Last < effects.*Gap) return nullptr; // an earlier time is a new run
+        *Last = now;
         return SoundManager::Instance();
     }
     /// Centred: sounds of the player's own fight.
@@ -40,15 +41,22 @@ struct Limited {
     }
 };
 
-Limited s_Hit{&SoundManagerBase::HitSFX, &SoundEffectLevels::Hit, &SoundEffectLevels::HitGap};
-Limited s_PartBreak{&SoundManagerBase::PartBreakSFX, &SoundEffectLevels::PartBreak, &SoundEffectLevels::PartBreakGap};
-Limited s_Explosion{&SoundManagerBase::ExplosionSFX, &SoundEffectLevels::Explosion, &SoundEffectLevels::ExplosionGap};
+float s_HitLast = -1e9f, s_PartBreakLast = -1e9f, s_BoomLast = -1e9f, s_CannonShotLast = -1e9f, s_SpikeLast = -1e9f,
+      s_PickupLast = -1e9f;
+
+Limited s_Hit{&SoundManagerBase::HitSFX, &SoundEffectLevels::Hit, &SoundEffectLevels::HitGap, &s_HitLast};
+Limited s_PartBreak{&SoundManagerBase::PartBreakSFX, &SoundEffectLevels::PartBreak, &SoundEffectLevels::PartBreakGap,
+                    &s_PartBreakLast};
+// A blast that kills a car is one boom, not a blast and an explosion on top of each other at the same spot.
+Limited s_Explosion{&SoundManagerBase::ExplosionSFX, &SoundEffectLevels::Explosion, &SoundEffectLevels::ExplosionGap,
+                    &s_BoomLast};
+Limited s_Blast{&SoundManagerBase::BlastSFX, &SoundEffectLevels::Blast, &SoundEffectLevels::BlastGap, &s_BoomLast};
 Limited s_CannonShot{&SoundManagerBase::CannonShotSFX, &SoundEffectLevels::CannonShot,
-                     &SoundEffectLevels::CannonShotGap};
-Limited s_Blast{&SoundManagerBase::BlastSFX, &SoundEffectLevels::Blast, &SoundEffectLevels::BlastGap};
-Limited s_Spike{&SoundManagerBase::SpikeHitSFX, &SoundEffectLevels::SpikeHit, &SoundEffectLevels::SpikeHitGap};
-Limited s_Pickup{&SoundManagerBase::PickupBreakSFX, &SoundEffectLevels::PickupBreak,
-                 &SoundEffectLevels::PickupBreakGap};
+                     &SoundEffectLevels::CannonShotGap, &s_CannonShotLast};
+Limited s_Spike{&SoundManagerBase::SpikeHitSFX, &SoundEffectLevels::SpikeHit, &SoundEffectLevels::SpikeHitGap,
+                &s_SpikeLast};
+Limited s_Pickup{&SoundManagerBase::PickupBreakSFX, &SoundEffectLevels::PickupBreak, &SoundEffectLevels::PickupBreakGap,
+                 &s_PickupLast};
 
 SoundManager* Sound() { return SoundManager::IsInstanceNull() ? nullptr : SoundManager::Instance(); }
 
