@@ -249,9 +249,9 @@ void SoundEffectLevels::Reflect(engine::FieldList<SoundEffectLevels>& f) {
         "Blast", &T::Blast, 0.0f, 1.0f)("BlastGap", &T::BlastGap, 0.0f, 10.0f)("SpikeHit", &T::SpikeHit, 0.0f, 1.0f)(
         "SpikeHitGap", &T::SpikeHitGap, 0.0f, 10.0f)("PickupBreak", &T::PickupBreak, 0.0f, 1.0f)(
         "PickupBreakGap", &T::PickupBreakGap, 0.0f, 10.0f)("CoinEarned", &T::CoinEarned, 0.0f, 1.0f)(
-        "CoinTick", &T::CoinTick, 0.0f, 1.0f)("CoinTickPitchStep", &T::CoinTickPitchStep, 0.0f, 1.0f)(
-        "CoinTickMaxPitch", &T::CoinTickMaxPitch, 0.05f, 8.0f)("DialTick", &T::DialTick, 0.0f,
-                                                               1.0f)("Stinger", &T::Stinger, 0.0f, 1.0f);
+        "CoinEarnedGap", &T::CoinEarnedGap, 0.0f, 10.0f)("CoinTick", &T::CoinTick, 0.0f, 1.0f)(
+        "CoinTickPitchStep", &T::CoinTickPitchStep, 0.0f, 1.0f)("CoinTickMaxPitch", &T::CoinTickMaxPitch, 0.05f, 8.0f)(
+        "DialTick", &T::DialTick, 0.0f, 1.0f)("Stinger", &T::Stinger, 0.0f, 1.0f);
 }
 
 void MusicDuckParameters::Reflect(engine::FieldList<MusicDuckParameters>& f) {

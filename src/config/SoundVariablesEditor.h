@@ -82,14 +82,15 @@ public:
     float CannonShotGap = 0.05f;
     /// A mortar shell or a roller ball blowing up; a car exploding in the same moment adds no second boom (the two
     /// share their gap).
-    float Blast = 0.8f;
-    float BlastGap = 0.1f;
+    float Blast = 0.55f;
+    float BlastGap = 0.25f;
     float SpikeHit = 0.5f;
     float SpikeHitGap = 0.2f;
     float PickupBreak = 0.7f;
     float PickupBreakGap = 0.05f;
-    /// Coins paid in the fight, at the point they were paid.
-    float CoinEarned = 0.6f;
+    /// Coins paid in the fight, at the point they were paid (several cars killed by one blast chime once).
+    float CoinEarned = 0.4f;
+    float CoinEarnedGap = 0.1f;
     /// Each coin landing on its counter; successive coins of one flight climb by CoinTickPitchStep, up to
     /// CoinTickMaxPitch.
     float CoinTick = 0.5f;

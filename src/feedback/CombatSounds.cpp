@@ -42,7 +42,7 @@ struct Limited {
 };
 
 float s_HitLast = -1e9f, s_PartBreakLast = -1e9f, s_BoomLast = -1e9f, s_CannonShotLast = -1e9f, s_SpikeLast = -1e9f,
-      s_PickupLast = -1e9f;
+      s_PickupLast = -1e9f, s_CoinLast = -1e9f;
 
 Limited s_Hit{&SoundManagerBase::HitSFX, &SoundEffectLevels::Hit, &SoundEffectLevels::HitGap, &s_HitLast};
 Limited s_PartBreak{&SoundManagerBase::PartBreakSFX, &SoundEffectLevels::PartBreak, &SoundEffectLevels::PartBreakGap,
@@ -57,6 +57,9 @@ Limited s_Spike{&SoundManagerBase::SpikeHitSFX, &SoundEffectLevels::SpikeHit, &S
                 &s_SpikeLast};
 Limited s_Pickup{&SoundManagerBase::PickupBreakSFX, &SoundEffectLevels::PickupBreak, &SoundEffectLevels::PickupBreakGap,
                  &s_PickupLast};
+
+Limited s_CoinEarned{&SoundManagerBase::CoinSFX, &SoundEffectLevels::CoinEarned, &SoundEffectLevels::CoinEarnedGap,
+                     &s_CoinLast};
 
 SoundManager* Sound() { return SoundManager::IsInstanceNull() ? nullptr : SoundManager::Instance(); }
 
@@ -76,9 +79,7 @@ void CombatSounds::Listen() {
         SpikeHitEvent::Register(&owner, [](engine::Vector3 i_At) { s_Spike.PlayAt(i_At); });
         PickupBrokenEvent::Register(&owner, [](engine::Vector3 i_At) { s_Pickup.PlayAt(i_At); });
         CoinsEarnedEvent::Register(&owner, [](int i_Amount, engine::Vector3 i_At) {
-            SoundManager* sound = Sound();
-            if (!sound || i_Amount <= 0) return;
-            sound->PlaySFXAt(sound->CoinSFX, GameConfig::Instance()->Sound.Effects.CoinEarned, i_At);
+            if (i_Amount > 0) s_CoinEarned.PlayAt(i_At);
         });
         CarEngineEvent::Register(&owner, [](const void* i_Car, bool i_IsPlayer, engine::Vector3 i_At, float i_Speed) {
             if (SoundManager* sound = Sound()) sound->ReportMover(i_Car, eWorldLoop::Engine, i_IsPlayer, i_At, i_Speed);
