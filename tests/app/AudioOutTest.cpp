@@ -113,7 +113,7 @@ TEST(AudioOutTest, ALevelSoundsWithTheSawGrindingWhileItCutsAndMutedEffectsAreSi
     EXPECT_GT(loud, int(effects.SawFrames.size()) * 9 / 10) << "frames with a saw touching that sound";
 
     // Between the saw's bites the player's engine is heard, louder when the car goes faster; the arena's sounds are
-    // placed, so the two channels differ.
+    // placed, so at times one channel is clearly louder (the level's fight keeps to one side of the view).
     std::vector<std::pair<float, double>> driving; // speed and level of frames with an engine and no saw
     for (size_t f = 0; f < effects.PlayerSpeed.size(); ++f) {
         const int frame = int(f);
@@ -132,9 +132,14 @@ TEST(AudioOutTest, ALevelSoundsWithTheSawGrindingWhileItCutsAndMutedEffectsAreSi
     EXPECT_GT(driving.back().first, driving.front().first + 1.0f) << "the car drove at several speeds";
     EXPECT_GT(slow, 0.005) << "the engine is heard";
     EXPECT_GT(fast, slow * 1.1) << "and rises with speed";
-    const double left = Rms(*effects.Wav, 0, effects.Wav->Frames(), 0);
-    const double right = Rms(*effects.Wav, 0, effects.Wav->Frames(), 1);
-    EXPECT_GT(std::fabs(left - right), 0.002) << "sounds are placed: left " << left << ", right " << right;
+    int leftward = 0, rightward = 0; // game frames clearly louder on one side
+    for (int64_t at = 0; at + kFrameSamples <= effects.Wav->Frames(); at += kFrameSamples) {
+        const double left = Rms(*effects.Wav, at, kFrameSamples, 0), right = Rms(*effects.Wav, at, kFrameSamples, 1);
+        leftward += left > 1.1 * right + 1e-4 ? 1 : 0;
+        rightward += right > 1.1 * left + 1e-4 ? 1 : 0;
+    }
+    EXPECT_GT(leftward + rightward, 10) << "sounds of the arena are placed: " << leftward << " frames lean left, "
+                                        << rightward << " right";
 
     // Effects muted as well: nothing at all, the same fight.
     const Recording none = Record(true, true);
