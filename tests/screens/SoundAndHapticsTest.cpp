@@ -1,5 +1,7 @@
 // The sound manager's sources follow the stored mute settings from wake on; effects play only at a positive volume
-// scale; the haptic manager plays nothing unless the registry and the player's vibration setting allow it.
+// scale; stingers dip the music; the arena's sounds are placed around the camera, its moving sounds follow their
+// speed, and many at once stay under the voice limit (heard through recordings of the mix); the haptic manager plays
+// nothing unless the registry and the player's vibration setting allow it.
 #include "UiTestSupport.h"
 #include "config/GameConfig.h"
 #include "core/CombatEvents.h"
