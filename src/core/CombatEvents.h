@@ -22,8 +22,8 @@ class ImpactEvent : public EventChannel<ImpactEvent, eImpactKind> {};
 /// A car took damage on a physics step: whether it is the player's car.
 class CarDamagedEvent : public EventChannel<CarDamagedEvent, bool> {};
 
-/// A saw cut into a car part on a physics step: whether the saw is the player's.
-class SawHitEvent : public EventChannel<SawHitEvent, bool> {};
+/// A saw cut into a car part on a physics step: whether the saw is the player's, and where it bit.
+class SawHitEvent : public EventChannel<SawHitEvent, bool, engine::Vector3> {};
 
 /// An enemy car was killed: whether the player killed it.
 class EnemyKilledEvent : public EventChannel<EnemyKilledEvent, bool> {};

@@ -68,8 +68,8 @@ SoundManager* Sound() { return SoundManager::IsInstanceNull() ? nullptr : SoundM
 void CombatSounds::Listen() {
     static const bool once = [] {
         static const char owner = 0;
-        SawHitEvent::Register(&owner, [](bool) {
-            if (SoundManager* sound = Sound()) sound->SawContact();
+        SawHitEvent::Register(&owner, [](bool, engine::Vector3 i_At) {
+            if (SoundManager* sound = Sound()) sound->SawContact(i_At);
         });
         CarDamagedEvent::Register(&owner, [](bool) { s_Hit.Play(); });
         PartBrokenEvent::Register(&owner, [](bool, engine::Vector3 i_At) { s_PartBreak.PlayAt(i_At); });

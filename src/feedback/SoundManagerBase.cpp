@@ -125,7 +125,20 @@ void SoundManagerBase::LateUpdate() {
         m_Movers.StopAll(world);
         return;
     }
-    m_Movers.Update(world, engine::Camera::Main(), GameConfig::Instance()->Sound, {&EngineSFX, &WhistleSFX, &RollSFX});
+    const engine::Camera* camera = engine::Camera::Main();
+    m_Movers.Update(world, camera, GameConfig::Instance()->Sound, {&EngineSFX, &WhistleSFX, &RollSFX});
+    PlaceGrinding(camera);
+}
+
+void SoundManagerBase::PlaceGrinding(const engine::Camera* i_Camera) {
+    engine::AudioSource* loop = SFXLoopAudioSource.Get();
+    if (!loop || m_GrindDistance < 0.0f || m_GrindLeft <= 0.0f) return;
+    const SoundPlace place = PlaceSound(i_Camera, m_GrindPoint, GameConfig::Instance()->Sound.Listener);
+    if (loop->IsVoicePlaying(m_GrindVoice))
+        loop->SetVoice(m_GrindVoice, place.Gain, place.Pan, 1.0f);
+    else
+        m_GrindVoice = loop->PlayVoice(SawGrindSFX, place.Gain, true, place.Pan);
+    m_GrindDistance = -1.0f;
 }
 
 void SoundManagerBase::ReportMover(const void* i_Owner, eWorldLoop i_Kind, bool i_IsPlayer, engine::Vector3 i_Position,
@@ -155,20 +168,24 @@ void SoundManagerBase::PlayDialTick() {
         ui->PlayVoice(DialTickSFX, GameConfig::Instance()->Sound.Effects.DialTick, false);
 }
 
-void SoundManagerBase::SawContact() {
-    engine::AudioSource* loop = SFXLoopAudioSource.Get();
-    if (!loop || !SawGrindSFX) return;
-    if (m_GrindLeft <= 0.0f || !loop->IsPlaying()) {
-        loop->SetClip(SawGrindSFX);
-        loop->SetLoop(true);
-        loop->Play();
+void SoundManagerBase::SawContact(engine::Vector3 i_Point) {
+    if (!SFXLoopAudioSource || !SawGrindSFX) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    const float distance = camera ? (i_Point - camera->GetGameObject()->GetTransform()->Position()).Magnitude() : 0.0f;
+    if (m_GrindDistance < 0.0f || distance < m_GrindDistance) {
+        m_GrindPoint = i_Point;
+        m_GrindDistance = distance;
     }
     m_GrindLeft = kGrindHold;
+    // Heard at once, not only from the frame's end: a contact and a level's end can fall in one frame.
+    if (!SFXLoopAudioSource->IsVoicePlaying(m_GrindVoice)) PlaceGrinding(camera);
 }
 
 void SoundManagerBase::StopGrinding() {
     m_GrindLeft = 0.0f;
-    if (engine::AudioSource* loop = SFXLoopAudioSource.Get()) loop->Stop();
+    m_GrindDistance = -1.0f;
+    if (engine::AudioSource* loop = SFXLoopAudioSource.Get()) loop->StopVoice(m_GrindVoice);
+    m_GrindVoice = 0;
 }
 
 float SoundManagerBase::MasterVolume() const { return StorageManager::Instance()->MasterVolume(); }

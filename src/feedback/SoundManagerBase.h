@@ -4,7 +4,7 @@
 // arena are placed around the main camera (SoundPlacement) and the moving ones follow what they belong to
 // (WorldLoops). A stinger dips the music while it plays.
 #pragma once
-#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "core/ExecutionOrder.h"
@@ -15,6 +15,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Camera;
 } // namespace engine
 class SoundManager;
 
@@ -100,9 +101,9 @@ public:
     /// The music's level factor now: 1, or less while a stinger plays over it.
     float MusicDuck() const { return m_Duck; }
 
-    /// A saw is cutting: the grinding loop plays (from the start when it was silent) until kGrindHold passes
-    /// without another contact.
-    void SawContact();
+    /// A saw is cutting at the point: the grinding loop plays (from the start when it was silent) until kGrindHold
+    /// passes without another contact, placed at the frame's contact nearest the camera.
+    void SawContact(engine::Vector3 i_Point);
     bool IsGrinding() const { return m_GrindLeft > 0.0f; }
 
     /// The stored volumes, 0 to 1; setting one stores it and applies it at once.
@@ -126,6 +127,8 @@ public:
 
 private:
     void StopGrinding();
+    /// Starts or moves the grinding loop to the frame's nearest contact.
+    void PlaceGrinding(const engine::Camera* i_Camera);
     /// A stinger on the game effects source, dipping the music for its length.
     void PlayStinger(const AudioClipPtr& i_Stinger);
     /// Moves the music's dip on by the frame's real time.
@@ -137,8 +140,11 @@ private:
     float m_UILevel = -1.0f;
     float m_WorldLevel = -1.0f;
     float m_GrindLeft = 0.0f;
-    float m_Duck = 1.0f;     // the music's level factor
-    float m_DuckHold = 0.0f; // seconds of the stinger still to play
+    uint32_t m_GrindVoice = 0;
+    engine::Vector3 m_GrindPoint;  // where the loop is heard from: this frame's contact nearest the camera
+    float m_GrindDistance = -1.0f; // that contact's distance from the camera; -1: no contact yet this frame
+    float m_Duck = 1.0f;           // the music's level factor
+    float m_DuckHold = 0.0f;       // seconds of the stinger still to play
     bool m_Paused = false;
     WorldLoops m_Movers;
 };

@@ -54,7 +54,7 @@ Recording Record(bool i_MusicMuted, bool i_SFXMuted) {
     static const char owner = 0;
     bool touched = false;
     float speed = -1.0f;
-    SawHitEvent::Register(&owner, [&touched](bool) { touched = true; });
+    SawHitEvent::Register(&owner, [&touched](bool, engine::Vector3) { touched = true; });
     CarEngineEvent::Register(&owner, [&speed](const void*, bool i_IsPlayer, engine::Vector3, float i_Speed) {
         if (i_IsPlayer) speed = i_Speed;
     });

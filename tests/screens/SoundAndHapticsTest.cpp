@@ -137,7 +137,7 @@ TEST_F(SoundTest, TheSawGrindsWhileItCutsAndStopsSoonAfterContactEnds) {
     AudioSource* loop = sound->SFXLoopAudioSource.Get();
     const float dt = 1.0f / 60.0f;
     for (int i = 0; i < 120; ++i) { // two seconds of cutting, longer than the clip
-        SawHitEvent::Trigger(i % 2 == 0);
+        SawHitEvent::Trigger(i % 2 == 0, engine::Vector3::Zero());
         Scene().Step(dt);
         ASSERT_TRUE(loop->IsPlaying()) << "frame " << i;
     }
@@ -149,7 +149,7 @@ TEST_F(SoundTest, TheSawGrindsWhileItCutsAndStopsSoonAfterContactEnds) {
     EXPECT_FALSE(sound->IsGrinding());
 
     sound->SetSFXMute(true);
-    SawHitEvent::Trigger(false);
+    SawHitEvent::Trigger(false, engine::Vector3::Zero());
     Scene().Step(dt);
     EXPECT_TRUE(loop->Mute()) << "the loop is an effect";
     GameManagerBase::OnLevelCompleted.Raise();
@@ -279,7 +279,7 @@ TEST_F(PlacedSoundTest, ASoundIsPlacedByWhereItStandsInTheCamerasView) {
     EXPECT_EQ(none.Gain, 1.0f);
 }
 
-TEST_F(PlacedSoundTest, ASoundLeftOfTheCameraIsHeardOnTheLeft) {
+TEST_F(PlacedSoundTest, ASoundLeftOfTheCameraIsHeardOnTheLeftAndTheSawWhereItBites) {
     SoundManager* sound = MakeWorld();
     for (float side : {-1.0f, 1.0f}) {
         const Take take = Record(100, [&](int i_Frame) { // longer than the clip
@@ -290,6 +290,15 @@ TEST_F(PlacedSoundTest, ASoundLeftOfTheCameraIsHeardOnTheLeft) {
         EXPECT_GT(side < 0 ? left : right, 0.05) << "heard, side " << side;
         EXPECT_GT(side < 0 ? left : right, 4.0 * (side < 0 ? right : left)) << "on its own side, side " << side;
     }
+
+    // The saw's grinding follows its bite, heard from the nearest of the frame's bites.
+    sound->SawGrindSFX = SynthClips::Get(eSynthClip::SawGrind);
+    const Take grind = Record(60, [&](int) {
+        SawHitEvent::Trigger(false, {30, 0, 10});
+        SawHitEvent::Trigger(true, {-30, 0, 40});
+    });
+    ASSERT_TRUE(grind.Wav);
+    EXPECT_GT(grind.Rms(1, 0.2, 1.0), 4.0 * grind.Rms(0, 0.2, 1.0)) << "on the right, where the nearer bite is";
 }
 
 // Each mover's loop follows what it reports: an engine and a roller ball louder and an engine higher as they speed
