@@ -1,7 +1,9 @@
 // Cost of one frame of a level with 2, 8, 32 or 64 cars, headless and without a window: the cars (the player
 // standing, the bots hunting and sawing at each other), their parts, saws, pickups, spikes and effects, the
 // physics steps and their contact callbacks. Damage is off so the fight goes on for ever and every frame is a
-// steady-state one; allocs_per_frame must stay 0.
+// steady-state one; allocs_per_frame must stay 0. BM_LevelFrame_WithSound/<cars> is the same frame heard: the sound
+// manager with every source and clip, under a main camera, so every engine, hit, spike and grind is placed and mixed
+// on the frame clock.
 //
 // BM_LevelFrame_Bare/<cars> builds the same level, lets it run into the fight, then copies every collider of the
 // scene into a bare Bullet world (the same bodies, masses, poses, layers and triggers, each collider as a box of
@@ -14,21 +16,27 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
-#include "app/RegisterCoreTypes.h"
-#include "app/RegisterStorageTypes.h"
-#include "app/RegisterVehiclesTypes.h"
+#include "app/GameTypes.h"
 #include "cannons/Canoon.h"
 #include "config/GameConfig.h"
 #include "core/TargetRuntimeSet.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
+#include "engine/core/SetRefs.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/AudioSource.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/Mixer.h"
+#include "engine/platform/Synth.h"
 #include "engine/platform/TempDir.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiTypes.h"
+#include "feedback/CombatSounds.h"
+#include "feedback/SoundManager.h"
 #include "game/GameManagerBase.h"
 #include "storage/ProgressStore.h"
 #include "vehicles/Arena.h"
@@ -42,11 +50,8 @@ constexpr int kWarmUpFrames = 900; // every bot has searched, chased, wandered a
 
 void RegisterOnce() {
     static const bool done = [] {
-        engine::RegisterEngineComponents();
-        engine::RegisterPhysicsComponents();
-        RegisterCoreTypes();
-        RegisterStorageTypes();
-        RegisterVehiclesTypes();
+        // Everything the level's templates name (cars with their skins, cut parts, cannons), as the game has it.
+        RegisterGameTypes();
         return true;
     }();
     (void)done;
@@ -111,6 +116,34 @@ public:
         ProgressStore::Close();
     }
     engine::Scene& Scene() { return *m_Scene; }
+    /// The sound manager as the main scene has it, with every source and the fight's clips, and a main camera
+    /// above the arena; a few frames let every engine and loop start.
+    void AddSound() {
+        CombatSounds::Listen();
+        engine::GameObject* eye = m_Scene->CreateGameObject("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->GetTransform()->SetPositionAndRotation({0, 18, -14}, engine::Quaternion::Euler(50, 0, 0));
+        eye->AddComponent<engine::Camera>();
+        engine::GameObject* go = m_Scene->CreateInactiveGameObject("SoundManager");
+        auto* sound = go->AddComponent<SoundManager>();
+        for (const char* name :
+             {"MusicSource", "SFXGameAudioSource", "SFXLoopAudioSource", "SFXWorldAudioSource", "SFXUIAudioSource"})
+            m_Scene->CreateGameObject(name, go->GetTransform())->AddComponent<engine::AudioSource>();
+        engine::SetRefsContext context("bench");
+        sound->SetRefs(context);
+        using engine::eSynthClip;
+        using engine::SynthClips;
+        sound->HitSFX = SynthClips::Get(eSynthClip::Hit);
+        sound->PartBreakSFX = SynthClips::Get(eSynthClip::PartBreak);
+        sound->SawGrindSFX = SynthClips::Get(eSynthClip::SawGrind);
+        sound->SpikeHitSFX = SynthClips::Get(eSynthClip::SpikeHit);
+        sound->PickupBreakSFX = SynthClips::Get(eSynthClip::PickupBreak);
+        sound->EngineSFX = SynthClips::Get(eSynthClip::Engine);
+        go->SetActive(true);
+        sound->MusicSource->SetLoop(true);
+        sound->PlayMusic(SynthClips::Get(eSynthClip::Music));
+        for (int i = 0; i < 60; ++i) m_Scene->Step(kFrame);
+    }
     int Alive() const {
         int alive = 0;
         for (CharacterBase* car : m_Cars) alive += car->GetGameObject()->ActiveInHierarchy() && !car->IsDead();
@@ -136,6 +169,21 @@ void BM_LevelFrame_Engine(benchmark::State& state) {
     state.counters["cars_alive"] = level.Alive();
 }
 BENCHMARK(BM_LevelFrame_Engine)->Arg(2)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrame_WithSound(benchmark::State& state) {
+    FightingLevel level(int(state.range(0)));
+    level.AddSound();
+    const uint64_t allocs = engine_bench::AllocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        level.Scene().Step(kFrame);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(engine_bench::AllocCount() - allocs) / double(frames ? frames : 1);
+    state.counters["cars_alive"] = level.Alive();
+    state.counters["voices"] = level.Scene().Module<engine::Audio>().GetMixer().PlayingCount();
+}
+BENCHMARK(BM_LevelFrame_WithSound)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 /// Every collider of a scene as plain Bullet objects.
 class BareCopy {

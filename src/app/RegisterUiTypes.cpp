@@ -171,9 +171,13 @@ void TextBlinker::Reflect(engine::FieldList<TextBlinker>& f) {
 void SoundManager::Reflect(engine::FieldList<SoundManager>& f) {
     Fields(f)("DontDestroyLoad", &SoundManager::DontDestroyLoad)("UIClickSFX", &SoundManager::UIClickSFX)(
         "HitSFX", &SoundManager::HitSFX)("PartBreakSFX", &SoundManager::PartBreakSFX)(
-        "ExplosionSFX", &SoundManager::ExplosionSFX)("CannonShotSFX",
-                                                     &SoundManager::CannonShotSFX)("CoinSFX", &SoundManager::CoinSFX)(
-        "SawGrindSFX", &SoundManager::SawGrindSFX)("WinSFX", &SoundManager::WinSFX)("LoseSFX", &SoundManager::LoseSFX);
+        "ExplosionSFX", &SoundManager::ExplosionSFX)("CannonShotSFX", &SoundManager::CannonShotSFX)(
+        "CoinSFX", &SoundManager::CoinSFX)("SawGrindSFX", &SoundManager::SawGrindSFX)("WinSFX", &SoundManager::WinSFX)(
+        "LoseSFX", &SoundManager::LoseSFX)("EngineSFX", &SoundManager::EngineSFX)(
+        "WhistleSFX", &SoundManager::WhistleSFX)("RollSFX", &SoundManager::RollSFX)(
+        "SpikeHitSFX", &SoundManager::SpikeHitSFX)("PickupBreakSFX", &SoundManager::PickupBreakSFX)(
+        "BlastSFX", &SoundManager::BlastSFX)("CoinTickSFX", &SoundManager::CoinTickSFX)("DialTickSFX",
+                                                                                        &SoundManager::DialTickSFX);
 }
 
 void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {

@@ -1,10 +1,17 @@
 #include "cannons/CannonBall.h"
 
+#include "core/CombatEvents.h"
 #include "core/ConfigFields.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 
 void CannonBall::OnDisable() { m_IsTriggered = false; }
+
+void CannonBall::Update() {
+    const engine::Rigidbody* body = m_Body.Get();
+    if (m_IsTriggered || !body || body->IsKinematic()) return;
+    BallMovingEvent::Trigger(this, Rolls(), GetTransform()->Position(), body->Velocity());
+}
 
 void CannonBall::OnCollisionEnter(const engine::Collision& i_Collision) {
     if (m_IsTriggered) return;

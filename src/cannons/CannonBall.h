@@ -22,11 +22,15 @@ public:
     void SetTriggered(bool i_Value) { m_IsTriggered = i_Value; }
 
     void OnDisable() override;
+    /// Tells the fight's listeners where the ball is while it is on its way.
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& i_Collision) override;
     void SetRefs(engine::SetRefsContext& i_Context) override;
     static void Reflect(engine::FieldList<CannonBall>& f);
 
 protected:
+    /// Whether the ball rolls over the ground (a roller cannon's) rather than flying (a mortar's).
+    virtual bool Rolls() const { return false; }
     /// Effect, shake, blast, then the ball is deactivated.
     void Explode(const engine::Collision& i_Collision);
 

@@ -32,6 +32,7 @@ int CannonBlast::Explode(Vector3 i_Center, Vector3 i_ContactPoint, std::span<eng
     engine::GameObject* effect = PoolManager::Instance()->Dequeue(ePoolType::CannonExplode, i_ContactPoint);
     io_Effect = effect;
     ImpactEvent::Trigger(eImpactKind::Blast);
+    CannonBlastEvent::Trigger(i_Center);
 
     if (++s_BlastId <= 0) s_BlastId = 1;
     const uint32_t mask = 1u << (unsigned(general.ExplosionMask) % 32u);

@@ -13,6 +13,9 @@ public:
     void OnTriggerEnter(engine::Collider* i_Other) override;
     static void Reflect(engine::FieldList<CanoonBall2>& f);
 
+protected:
+    bool Rolls() const override { return true; }
+
 private:
     static bool IsBlastTarget(const engine::GameObject* i_Other);
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "feedback/HapticManager.h"
+#include "feedback/SoundManager.h"
 #include "game/Managers.h"
 #include "game/PoolManager.h"
 #include "hud/HUDManager.h"
@@ -57,6 +58,7 @@ void CoinSender::SendCoins(std::function<void()> i_Callback) {
     m_SendCompleteCallback = std::move(i_Callback);
     m_SentCoinsValue = 0;
     m_ReceivedCoinsValue = 0;
+    m_ArrivedCount = 0;
     m_IsSending = true;
     m_Routine = StartRoutine(SendRoutine(std::move(data), target));
 }
@@ -121,6 +123,8 @@ void CoinSender::OnDisable() {
 
 void CoinSender::OnCoinArrived(int i_Cost) {
     m_ReceivedCoinsValue += i_Cost;
+    if (!SoundManager::IsInstanceNull()) SoundManager::Instance()->PlayCoinTick(m_ArrivedCount);
+    ++m_ArrivedCount;
     const bool complete = m_ReceivedCoinsValue == m_CoinsValue;
     if (complete && m_SendCompleteCallback) {
         std::function<void()> callback = m_SendCompleteCallback;

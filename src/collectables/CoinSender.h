@@ -55,6 +55,7 @@ private:
     std::string m_AuthoredText;
     int m_CoinsValue = 0;
     int m_ReceivedCoinsValue = 0;
+    int m_ArrivedCount = 0; // coins of this send landed so far, for their rising ticks
     int m_SentCoinsValue = 0;
     bool m_IsHapticsCooldown = false;
     bool m_IsSending = false;

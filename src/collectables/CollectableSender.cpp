@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "feedback/HapticManager.h"
+#include "feedback/SoundManager.h"
 #include "game/Managers.h"
 #include "storage/StorageManager.h"
 
@@ -44,6 +45,7 @@ void CollectableSenderBase::StartSend(const SendAnimData& i_Data, engine::RectTr
     m_Type = i_Type;
     m_SentCollectableAmount = 0;
     m_ReceivedCollectableAmount = 0;
+    m_ArrivedCount = 0;
     engine::RectTransform* arrival = i_Target ? i_Target->MoveTarget() : nullptr;
     const int id = ++m_SendId;
     m_IsSending = true;
@@ -100,6 +102,8 @@ void CollectableSenderBase::OnDisable() {
 
 void CollectableSenderBase::OnItemArrived(int i_Value) {
     m_ReceivedCollectableAmount += i_Value;
+    if (!SoundManager::IsInstanceNull()) SoundManager::Instance()->PlayCoinTick(m_ArrivedCount);
+    ++m_ArrivedCount;
     const bool complete = m_ReceivedCollectableAmount == m_CollectableAmount;
     if (complete && m_SendCompleteCallback) {
         std::function<void()> callback = m_SendCompleteCallback;

@@ -54,6 +54,7 @@ protected:
     int m_CollectableAmount = 0;
     int m_ReceivedCollectableAmount = 0;
     int m_SentCollectableAmount = 0;
+    int m_ArrivedCount = 0; // items of this send landed so far, for their rising ticks
     bool m_IsHapticsCooldown = false;
     std::function<void()> m_SendCompleteCallback;
 

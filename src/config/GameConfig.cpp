@@ -212,6 +212,59 @@ void CameraVariablesEditor::Reflect(engine::FieldList<CameraVariablesEditor>& f)
 
 void HapticsVariablesEditor::Reflect(engine::FieldList<HapticsVariablesEditor>&) {}
 
+void SoundListenerParameters::Reflect(engine::FieldList<SoundListenerParameters>& f) {
+    using T = SoundListenerParameters;
+    Fields(f)("FullLevelDistance", &T::FullLevelDistance, 0.01f, 1000.0f)("Rolloff", &T::Rolloff, 0.0f, 100.0f)(
+        "MinLevel", &T::MinLevel, 0.0f, 1.0f)("PanWidth", &T::PanWidth, 0.0f, 1.0f);
+}
+
+void EngineSoundParameters::Reflect(engine::FieldList<EngineSoundParameters>& f) {
+    using T = EngineSoundParameters;
+    Fields(f)("TopSpeed", &T::TopSpeed, 0.01f, 1000.0f)("IdlePitch", &T::IdlePitch, 0.05f, 8.0f)(
+        "TopPitch", &T::TopPitch, 0.05f, 8.0f)("PlayerIdleLevel", &T::PlayerIdleLevel, 0.0f, 1.0f)(
+        "PlayerTopLevel", &T::PlayerTopLevel, 0.0f, 1.0f)("BotIdleLevel", &T::BotIdleLevel, 0.0f, 1.0f)(
+        "BotTopLevel", &T::BotTopLevel, 0.0f, 1.0f)("BotMaxLevel", &T::BotMaxLevel, 0.0f,
+                                                    1.0f)("MaxBotEngines", &T::MaxBotEngines, 0, 16);
+}
+
+void WhistleSoundParameters::Reflect(engine::FieldList<WhistleSoundParameters>& f) {
+    using T = WhistleSoundParameters;
+    Fields(f)("Level", &T::Level, 0.0f, 1.0f)("HighPitch", &T::HighPitch, 0.05f, 8.0f)(
+        "LowPitch", &T::LowPitch, 0.05f, 8.0f)("FallSpeed", &T::FallSpeed, 0.01f, 1000.0f);
+}
+
+void RollSoundParameters::Reflect(engine::FieldList<RollSoundParameters>& f) {
+    using T = RollSoundParameters;
+    Fields(f)("Level", &T::Level, 0.0f, 1.0f)("FullSpeed", &T::FullSpeed, 0.01f, 1000.0f)(
+        "MinSpeed", &T::MinSpeed, 0.0f, 1000.0f)("SlowPitch", &T::SlowPitch, 0.05f, 8.0f)("FastPitch", &T::FastPitch,
+                                                                                          0.05f, 8.0f);
+}
+
+void SoundEffectLevels::Reflect(engine::FieldList<SoundEffectLevels>& f) {
+    using T = SoundEffectLevels;
+    Fields(f)("Hit", &T::Hit, 0.0f, 1.0f)("HitGap", &T::HitGap, 0.0f, 10.0f)("PartBreak", &T::PartBreak, 0.0f, 1.0f)(
+        "PartBreakGap", &T::PartBreakGap, 0.0f, 10.0f)("Explosion", &T::Explosion, 0.0f, 1.0f)(
+        "ExplosionGap", &T::ExplosionGap, 0.0f, 10.0f)("CannonShot", &T::CannonShot, 0.0f,
+                                                       1.0f)("CannonShotGap", &T::CannonShotGap, 0.0f, 10.0f)(
+        "Blast", &T::Blast, 0.0f, 1.0f)("BlastGap", &T::BlastGap, 0.0f, 10.0f)("SpikeHit", &T::SpikeHit, 0.0f, 1.0f)(
+        "SpikeHitGap", &T::SpikeHitGap, 0.0f, 10.0f)("PickupBreak", &T::PickupBreak, 0.0f, 1.0f)(
+        "PickupBreakGap", &T::PickupBreakGap, 0.0f, 10.0f)("CoinEarned", &T::CoinEarned, 0.0f, 1.0f)(
+        "CoinEarnedGap", &T::CoinEarnedGap, 0.0f, 10.0f)("CoinTick", &T::CoinTick, 0.0f, 1.0f)(
+        "CoinTickPitchStep", &T::CoinTickPitchStep, 0.0f, 1.0f)("CoinTickMaxPitch", &T::CoinTickMaxPitch, 0.05f, 8.0f)(
+        "DialTick", &T::DialTick, 0.0f, 1.0f)("Stinger", &T::Stinger, 0.0f, 1.0f);
+}
+
+void MusicDuckParameters::Reflect(engine::FieldList<MusicDuckParameters>& f) {
+    using T = MusicDuckParameters;
+    Fields(f)("Level", &T::Level, 0.0f, 1.0f)("Attack", &T::Attack, 0.0f, 10.0f)("Release", &T::Release, 0.0f, 10.0f);
+}
+
+void SoundVariablesEditor::Reflect(engine::FieldList<SoundVariablesEditor>& f) {
+    using T = SoundVariablesEditor;
+    Fields(f)("Listener", &T::Listener)("Engines", &T::Engines)("Whistle", &T::Whistle)("Roll", &T::Roll)(
+        "Effects", &T::Effects)("MusicDuck", &T::MusicDuck)("MaxVoices", &T::MaxVoices, 1, 64);
+}
+
 void ResolutionData::Reflect(engine::FieldList<ResolutionData>& f) {
     using T = ResolutionData;
     Fields(f)("Name", &T::Name)("Width", &T::Width)("Height", &T::Height)("DPI", &T::DPI);
@@ -227,7 +280,7 @@ void GameConfig::Reflect(engine::FieldList<GameConfig>& f) {
                                                                                   &T::MAXControlsLocalizations)(
         "AdsMediation", &T::AdsMediation)("ResolutionsData", &T::ResolutionsData)("Debug", &T::Debug)(
         "Input", &T::Input)("GamePlay", &T::GamePlay)("Levels", &T::Levels)("HUD", &T::HUD)("Menus", &T::Menus)(
-        "Player", &T::Player)("Camera", &T::Camera)("Haptics", &T::Haptics)("Shop", &T::Shop);
+        "Player", &T::Player)("Camera", &T::Camera)("Haptics", &T::Haptics)("Sound", &T::Sound)("Shop", &T::Shop);
 }
 
 std::unique_ptr<GameConfig> GameConfig::FromText(std::string_view i_Text, const std::string& i_File) {

@@ -15,6 +15,7 @@
 #include "config/LevelsVariablesEditor.h"
 #include "config/MenuVariablesEditor.h"
 #include "config/PlayerVariablesEditor.h"
+#include "config/SoundVariablesEditor.h"
 #include "engine/assets/Template.h"
 
 class GameConfig : public GameConfigBase {
@@ -30,6 +31,7 @@ public:
     PlayerVariablesEditor Player;
     CameraVariablesEditor Camera;
     HapticsVariablesEditor Haptics;
+    SoundVariablesEditor Sound;
     /// The separate shop configuration asset, by name; not set on construction.
     engine::TemplateRef Shop;
 

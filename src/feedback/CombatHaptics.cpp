@@ -18,7 +18,7 @@ void CombatHaptics::Listen() {
         CarDamagedEvent::Register(&owner, [](bool i_IsPlayer) {
             if (i_IsPlayer) Play(General().OnPlayerTakingDamage);
         });
-        SawHitEvent::Register(&owner, [](bool i_ByPlayer) {
+        SawHitEvent::Register(&owner, [](bool i_ByPlayer, engine::Vector3) {
             if (i_ByPlayer) Play(General().OnPlayerCausingDamage);
         });
         EnemyKilledEvent::Register(&owner, [](bool i_ByPlayer) {

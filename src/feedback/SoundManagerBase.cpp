@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "config/GameConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/AudioClip.h"
 #include "engine/platform/AudioSource.h"
+#include "engine/platform/Mixer.h"
+#include "engine/render/Camera.h"
 #include "feedback/SoundManager.h"
+#include "feedback/SoundPlacement.h"
 #include "game/GameManagerBase.h"
 #include "storage/StorageManager.h"
 
@@ -33,40 +38,76 @@ void SoundManagerBase::SetRefs(engine::SetRefsContext& i_Context) {
     BindSource(SFXGameAudioSource, i_Context, GetGameObject(), "SFXGameAudioSource");
     BindSource(SFXUIAudioSource, i_Context, GetGameObject(), "SFXUIAudioSource");
     BindSource(SFXLoopAudioSource, i_Context, GetGameObject(), "SFXLoopAudioSource");
+    BindSource(SFXWorldAudioSource, i_Context, GetGameObject(), "SFXWorldAudioSource");
 }
 
 void SoundManagerBase::OnAwakeEvent() {
     UpdateAudioSourcesMuteState();
     ApplyVolumes();
+    if (engine::Scene::Current())
+        engine::Audio::Current().GetMixer().SetVoiceLimit(GameConfig::Instance()->Sound.MaxVoices);
 }
 
 void SoundManagerBase::OnEnable() {
     GameManagerBase::OnGameReset.Subscribe(this, &SoundManagerBase::OnGameReset);
     GameManagerBase::OnLevelCompleted.Subscribe(this, &SoundManagerBase::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Subscribe(this, &SoundManagerBase::OnLevelFailed);
+    GameManagerBase::OnGamePause.Subscribe(this, &SoundManagerBase::OnGamePause);
+    GameManagerBase::OnGameUnPause.Subscribe(this, &SoundManagerBase::OnGameUnPause);
 }
 
 void SoundManagerBase::OnDisable() {
     GameManagerBase::OnGameReset.Unsubscribe(this, &SoundManagerBase::OnGameReset);
     GameManagerBase::OnLevelCompleted.Unsubscribe(this, &SoundManagerBase::OnLevelCompleted);
     GameManagerBase::OnLevelFailed.Unsubscribe(this, &SoundManagerBase::OnLevelFailed);
+    GameManagerBase::OnGamePause.Unsubscribe(this, &SoundManagerBase::OnGamePause);
+    GameManagerBase::OnGameUnPause.Unsubscribe(this, &SoundManagerBase::OnGameUnPause);
     StopGrinding();
-    m_CoinTickCount = 0;
+    m_Movers.StopAll(SFXWorldAudioSource.Get());
 }
 
 void SoundManagerBase::OnGameReset() {
     StopGrinding();
-    m_CoinTickCount = 0;
+    m_Movers.StopAll(SFXWorldAudioSource.Get());
 }
 
 void SoundManagerBase::OnLevelCompleted() {
     StopGrinding();
-    PlaySFX(WinSFX, 0.7f);
+    PlayStinger(WinSFX);
 }
 
 void SoundManagerBase::OnLevelFailed() {
     StopGrinding();
-    PlaySFX(LoseSFX, 0.7f);
+    PlayStinger(LoseSFX);
+}
+
+void SoundManagerBase::OnGamePause() {
+    m_Paused = true;
+    StopGrinding();
+    m_Movers.StopAll(SFXWorldAudioSource.Get());
+}
+
+void SoundManagerBase::OnGameUnPause() { m_Paused = false; }
+
+void SoundManagerBase::PlayStinger(const AudioClipPtr& i_Stinger) {
+    const float level = GameConfig::Instance()->Sound.Effects.Stinger;
+    if (!i_Stinger || !(level > 0.0f) || !SFXGameAudioSource) return;
+    PlaySFX(i_Stinger, level);
+    m_DuckHold = std::max(m_DuckHold, i_Stinger->Length());
+}
+
+void SoundManagerBase::UpdateDuck(float i_Seconds) {
+    const MusicDuckParameters& duck = GameConfig::Instance()->Sound.MusicDuck;
+    const float before = m_Duck;
+    if (m_DuckHold > 0.0f) {
+        m_DuckHold = std::max(0.0f, m_DuckHold - i_Seconds);
+        const float step = duck.Attack > 0.0f ? i_Seconds * (1.0f - duck.Level) / duck.Attack : 1.0f;
+        m_Duck = std::max(duck.Level, m_Duck - step);
+    } else if (m_Duck < 1.0f) {
+        const float step = duck.Release > 0.0f ? i_Seconds * (1.0f - duck.Level) / duck.Release : 1.0f;
+        m_Duck = std::min(1.0f, m_Duck + step);
+    }
+    if (m_Duck != before) ApplyVolumes();
 }
 
 void SoundManagerBase::Update() {
@@ -75,37 +116,76 @@ void SoundManagerBase::Update() {
         m_GrindLeft -= dt;
         if (m_GrindLeft <= 0.0f) StopGrinding();
     }
-    int kept = 0;
-    for (int i = 0; i < m_CoinTickCount; ++i) {
-        float& left = m_CoinTicks[size_t(i)];
-        left -= dt;
-        if (left <= 0.0f)
-            PlaySFX(CoinSFX, 0.8f);
-        else
-            m_CoinTicks[size_t(kept++)] = left;
-    }
-    m_CoinTickCount = kept;
+    UpdateDuck(dt);
 }
 
-void SoundManagerBase::SawContact() {
+void SoundManagerBase::LateUpdate() {
+    engine::AudioSource* world = SFXWorldAudioSource.Get();
+    if (m_Paused) {
+        m_Movers.StopAll(world);
+        return;
+    }
+    const engine::Camera* camera = engine::Camera::Main();
+    m_Movers.Update(world, camera, GameConfig::Instance()->Sound, {&EngineSFX, &WhistleSFX, &RollSFX});
+    PlaceGrinding(camera);
+}
+
+void SoundManagerBase::PlaceGrinding(const engine::Camera* i_Camera) {
     engine::AudioSource* loop = SFXLoopAudioSource.Get();
-    if (!loop || !SawGrindSFX) return;
-    if (m_GrindLeft <= 0.0f || !loop->IsPlaying()) {
-        loop->SetClip(SawGrindSFX);
-        loop->SetLoop(true);
-        loop->Play();
+    if (!loop || m_GrindDistance < 0.0f || m_GrindLeft <= 0.0f) return;
+    const SoundPlace place = PlaceSound(i_Camera, m_GrindPoint, GameConfig::Instance()->Sound.Listener);
+    if (loop->IsVoicePlaying(m_GrindVoice))
+        loop->SetVoice(m_GrindVoice, place.Gain, place.Pan, 1.0f);
+    else
+        m_GrindVoice = loop->PlayVoice(SawGrindSFX, place.Gain, true, place.Pan);
+    m_GrindDistance = -1.0f;
+}
+
+void SoundManagerBase::ReportMover(const void* i_Owner, eWorldLoop i_Kind, bool i_IsPlayer, engine::Vector3 i_Position,
+                                   float i_Speed) {
+    if (!m_Paused) m_Movers.Report(i_Owner, i_Kind, i_IsPlayer, i_Position, i_Speed);
+}
+
+void SoundManagerBase::PlaySFXAt(AudioClipPtr i_AudioClip, float i_VolumeScale, engine::Vector3 i_Point) {
+    if (!(i_VolumeScale > 0.0f)) return;
+    engine::AudioSource* game = SFXGameAudioSource.Get();
+    if (!game) return;
+    const SoundPlace place = PlaceSound(engine::Camera::Main(), i_Point, GameConfig::Instance()->Sound.Listener);
+    game->PlayVoice(std::move(i_AudioClip), i_VolumeScale * place.Gain, false, place.Pan);
+}
+
+void SoundManagerBase::PlayCoinTick(int i_Index) {
+    const SoundEffectLevels& effects = GameConfig::Instance()->Sound.Effects;
+    engine::AudioSource* ui = SFXUIAudioSource.Get();
+    if (!ui) return;
+    const float pitch =
+        std::min(effects.CoinTickMaxPitch, 1.0f + float(std::max(0, i_Index)) * effects.CoinTickPitchStep);
+    ui->PlayVoice(CoinTickSFX, effects.CoinTick, false, 0.0f, pitch);
+}
+
+void SoundManagerBase::PlayDialTick() {
+    if (engine::AudioSource* ui = SFXUIAudioSource.Get())
+        ui->PlayVoice(DialTickSFX, GameConfig::Instance()->Sound.Effects.DialTick, false);
+}
+
+void SoundManagerBase::SawContact(engine::Vector3 i_Point) {
+    if (!SFXLoopAudioSource || !SawGrindSFX) return;
+    const engine::Camera* camera = engine::Camera::Main();
+    const float distance = camera ? (i_Point - camera->GetGameObject()->GetTransform()->Position()).Magnitude() : 0.0f;
+    if (m_GrindDistance < 0.0f || distance < m_GrindDistance) {
+        m_GrindPoint = i_Point;
+        m_GrindDistance = distance;
     }
     m_GrindLeft = kGrindHold;
+    // Heard at once, not only from the frame's end: a contact and a level's end can fall in one frame.
+    if (!SFXLoopAudioSource->IsVoicePlaying(m_GrindVoice)) PlaceGrinding(camera);
 }
 
 void SoundManagerBase::StopGrinding() {
     m_GrindLeft = 0.0f;
-    if (engine::AudioSource* loop = SFXLoopAudioSource.Get()) loop->Stop();
-}
-
-void SoundManagerBase::PlayCoinTicks(int i_Count, float i_Delay, float i_Spacing) {
-    for (int i = 0; i < i_Count && m_CoinTickCount < kMaxCoinTicks; ++i)
-        m_CoinTicks[size_t(m_CoinTickCount++)] = std::max(0.0f, i_Delay + float(i) * i_Spacing);
+    m_GrindDistance = -1.0f;
+    if (engine::AudioSource* loop = SFXLoopAudioSource.Get()) loop->StopVoice(m_GrindVoice);
+    m_GrindVoice = 0;
 }
 
 float SoundManagerBase::MasterVolume() const { return StorageManager::Instance()->MasterVolume(); }
@@ -132,10 +212,12 @@ void SoundManagerBase::ApplyVolumes() {
     TakeLevel(m_GameLevel, SFXGameAudioSource.Get());
     TakeLevel(m_LoopLevel, SFXLoopAudioSource.Get());
     TakeLevel(m_UILevel, SFXUIAudioSource.Get());
+    TakeLevel(m_WorldLevel, SFXWorldAudioSource.Get());
     const float music = MusicVolume(), effects = SFXVolume();
-    ScaleSource(MusicSource.Get(), m_MusicLevel, music);
+    ScaleSource(MusicSource.Get(), m_MusicLevel, music * m_Duck);
     ScaleSource(SFXGameAudioSource.Get(), m_GameLevel, effects);
     ScaleSource(SFXLoopAudioSource.Get(), m_LoopLevel, effects);
+    ScaleSource(SFXWorldAudioSource.Get(), m_WorldLevel, effects);
     ScaleSource(SFXUIAudioSource.Get(), m_UILevel, effects);
     if (engine::Scene::Current()) engine::Audio::Current().SetMasterVolume(MasterVolume());
 }
@@ -152,6 +234,7 @@ void SoundManagerBase::UpdateAudioSourcesMuteState() {
         ui->SetMute(muted);
         if (engine::AudioSource* game = SFXGameAudioSource.Get()) game->SetMute(muted);
         if (engine::AudioSource* loop = SFXLoopAudioSource.Get()) loop->SetMute(muted);
+        if (engine::AudioSource* world = SFXWorldAudioSource.Get()) world->SetMute(muted);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Transform.h"
+#include "feedback/SoundManager.h"
 #include "widgets/ExtendedButton_RV.h"
 
 namespace {
@@ -111,6 +112,7 @@ void Button_ClaimMoney_RV_1::CalculateMoneyToReceiveRV() {
     if (pick < 0 || pick == m_LastMultiplierPick) return;
     m_MoneyMultiplier = pick + 2;
     m_LastMultiplierPick = pick;
+    if (!SoundManager::IsInstanceNull()) SoundManager::Instance()->PlayDialTick();
     UpdateMoneyToReceivedRV();
     if (Scaler* scaler = m_CoinGroupScaler.Get()) scaler->StartAnimation();
 }

@@ -54,7 +54,7 @@ void CarParts::StoppedTakingDamage() {
 
 void CarParts::DestroyPart(Vector3 i_Pos, Vector3 i_Rot, bool i_IsPlayer) {
     if (i_IsPlayer) ImpactEvent::Trigger(eImpactKind::Kill);
-    PartBrokenEvent::Trigger(i_IsPlayer);
+    PartBrokenEvent::Trigger(i_IsPlayer, i_Pos);
     PlayVFX(ePoolType::CarPartExplosion, i_Pos + Vector3(0.0f, 0.5f, 0.0f), i_Rot);
     ThrowPart(i_Rot);
     // The pop: the part swells as it leaves the car and settles back while it flies.

@@ -1,5 +1,7 @@
 #include "vehicles/CharacterBase.h"
 
+#include <cmath>
+
 #include "config/GameConfig.h"
 #include "core/CombatEvents.h"
 #include "core/ConfigFields.h"
@@ -54,6 +56,15 @@ void CharacterBase::onLevelStarted() {
 void CharacterBase::Update() {
     raycaster();
     if (!m_IsDead && m_IsActive) updater();
+    if (!m_IsDead && m_IsActive) ReportEngine();
+}
+
+void CharacterBase::ReportEngine() {
+    const engine::Rigidbody* body = m_Body.Get();
+    if (!body) return;
+    const Vector3 velocity = body->Velocity();
+    const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
+    CarEngineEvent::Trigger(this, m_IsPlayer, GetTransform()->Position(), speed);
 }
 
 void CharacterBase::FixedUpdate() {

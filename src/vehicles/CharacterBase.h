@@ -121,6 +121,8 @@ protected:
     /// The front part is gone and the weapon with it.
     void LoseFrontPart();
 
+    /// Tells the fight's listeners where the car is and how fast it goes (its engine is heard by it).
+    void ReportEngine();
     /// The sphere cast down that sets m_IsGrounded; skipped once the car is dead.
     void raycaster();
     /// The push of one fixed step with the given parameters (see move).

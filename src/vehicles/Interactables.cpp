@@ -31,6 +31,7 @@ void Interactables::BreakBy(engine::Collider* i_Other) {
     m_Particle = effect;
     if (auto* particles = ZellStaticFunctions::GetComponentNoAlloc<engine::ParticleSystem>(effect)) particles->Play();
     ImpactEvent::Trigger(eImpactKind::Break);
+    PickupBrokenEvent::Trigger(point);
     // The coins go to the player whoever's saw broke it.
     StorageManager::Instance()->AddCollectable(QuorvelSDKSlim::Collectable::eCollectableType::Coin,
                                                GameConfig::Instance()->GamePlay.GeneralParameters.CollectibleAmount);

@@ -34,7 +34,7 @@ void Saw::OnTriggerStay(engine::Collider* i_Other) {
         // Bots are gentler with the player than with each other.
         damage = gameplay.BotParamters.BotPlayerDamage;
     }
-    SawHitEvent::Trigger(byPlayer);
+    SawHitEvent::Trigger(byPlayer, m_HitPoint);
     part->TakeDamage(m_HitPoint, m_HitNormal, byPlayer, damage);
     if (engine::ParticleSystem* vfx = m_SawVFX.Get()) {
         vfx->GetTransform()->SetPositionAndRotation(m_HitPoint, engine::Quaternion::LookRotation(m_HitNormal));

@@ -1,6 +1,7 @@
 #include "vehicles/Spike.h"
 
 #include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "engine/core/SetRefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
@@ -20,6 +21,7 @@ void Spike::OnTriggerStay(engine::Collider* i_Other) {
     const Vector3 spikePosition = GetTransform()->Position();
     m_HitPoint = i_Other->ClosestPoint(spikePosition);
     m_HitNormal = spikePosition - m_HitPoint;
+    SpikeHitEvent::Trigger(m_HitPoint);
     part->TakeDamage(m_HitPoint, m_HitNormal, false, GameConfig::Instance()->GamePlay.GeneralParameters.CarPartDamage);
     if (engine::ParticleSystem* vfx = m_HitVFX.Get()) {
         vfx->GetTransform()->SetPositionAndRotation(m_HitPoint, engine::Quaternion::LookRotation(m_HitNormal));

@@ -13,10 +13,14 @@
 #include "config/AnimationData.h"
 #include "core/GameTestSupport.h"
 #include "engine/assets/Template.h"
+#include "engine/core/SetRefs.h"
+#include "engine/platform/AudioSource.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Synth.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
+#include "feedback/SoundManager.h"
 #include "game/PoolManager.h"
 #include "storage/StorageManager.h"
 
@@ -183,6 +187,37 @@ TEST_F(SenderTest, TheStoreIsCreditedOnlyAsEachCoinLands) {
     EXPECT_EQ(CounterText(), "95");
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(changes, (std::vector<int>{9, 9, 9, 9, 9, 9, 9, 9, 9, 14})) << "one change per landing, rest on the last";
+}
+
+// Each coin ticks as it lands on the counter, not before and not after: the counter's sound follows the flight.
+TEST_F(SenderTest, EachCoinTicksAsItLands) {
+    engine::GameObject* go = Scene().CreateInactiveGameObject("Sound");
+    auto* sound = go->AddComponent<SoundManager>();
+    auto* ui = Scene().CreateGameObject("SFXUIAudioSource", go->GetTransform())->AddComponent<engine::AudioSource>();
+    engine::SetRefsContext context("test");
+    sound->SetRefs(context);
+    sound->CoinTickSFX = engine::SynthClips::Get(engine::eSynthClip::CoinTick);
+    go->SetActive(true);
+    size_t landed = 0;
+    int sinceLanding = 1000, ticked = 0;
+    gametest::Listener<eCollectableType, int, int> listener(StorageManagerBase::OnCollectableAmountChanged,
+                                                            [&](eCollectableType, int, int) { ++landed; });
+    m_Sender->Set(95);
+    m_Sender->Send(nullptr);
+    for (int frame = 0; frame < 120; ++frame) {
+        const size_t before = landed;
+        Frames(1);
+        sinceLanding = landed > before ? 0 : sinceLanding + 1;
+        if (sinceLanding == 0) {
+            ++ticked;
+            EXPECT_TRUE(ui->IsPlaying()) << "a coin landed in frame " << frame;
+        }
+        if (sinceLanding > 8) {
+            EXPECT_FALSE(ui->IsPlaying()) << "nothing landed for a while, frame " << frame;
+        }
+    }
+    EXPECT_EQ(landed, 10u);
+    EXPECT_GT(ticked, 1);
 }
 
 // Disabled mid-send, as its object or as the component alone, a sender pays exactly its amount: the flying coins

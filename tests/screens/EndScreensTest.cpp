@@ -14,7 +14,10 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/AudioSource.h"
+#include "engine/platform/Synth.h"
 #include "engine/ui/Text.h"
+#include "feedback/SoundManager.h"
 #include "game/GameManager.h"
 #include "remote/RemoteSettingsManager.h"
 #include "screens/Button_ClaimMoney_RV_1.h"
@@ -205,6 +208,34 @@ TEST_F(EndScreensTest, TheClaimPaysByTheNeedleWhereTheVideoStarted) {
     EXPECT_EQ(claim->m_MoneyMultiplier, multiplier);
     ASSERT_TRUE(Until([&] { return Coins() == 90 * multiplier; }));
     ASSERT_TRUE(Until([&] { return m_Game->Resets == 1; }, 120));
+}
+
+// The needle clicks each time it passes into another section of the dial, and only then.
+TEST_F(EndScreensTest, TheDialTicksAsTheNeedlePassesEachSection) {
+    Load();
+    GameObject* go = Scene().CreateInactiveGameObject("Sound");
+    auto* sound = go->AddComponent<SoundManager>();
+    auto* ui = Scene().CreateGameObject("SFXUIAudioSource", go->GetTransform())->AddComponent<engine::AudioSource>();
+    SetRefsContext context("test");
+    sound->SetRefs(context);
+    sound->DialTickSFX = engine::SynthClips::Get(engine::eSynthClip::DialTick);
+    go->SetActive(true);
+    Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+    Button_ClaimMoney_RV_1* claim = Screen<Screen_LevelCompletedReward>("Screen_LevelCompletedReward")->ClaimRV();
+    int passes = 0, sincePass = 1000;
+    for (int frame = 0; frame < 240; ++frame) {
+        const int before = claim->m_LastMultiplierPick;
+        Frames(1);
+        sincePass = claim->m_LastMultiplierPick != before ? 0 : sincePass + 1;
+        if (sincePass == 0) {
+            ++passes;
+            EXPECT_TRUE(ui->IsPlaying()) << "the needle passed a mark in frame " << frame;
+        }
+        if (sincePass > 4) {
+            EXPECT_FALSE(ui->IsPlaying()) << "no mark passed for a while, frame " << frame;
+        }
+    }
+    EXPECT_GT(passes, 2) << "the needle swung over several sections";
 }
 
 TEST_F(EndScreensTest, TheRVButtonFollowsAvailabilityAndARefusalWaitsForTheNextChange) {

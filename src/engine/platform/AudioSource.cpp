@@ -78,4 +78,20 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> i_Clip, float i_V
 
 bool AudioSource::IsPlaying() const { return m_Bus >= 0 && m_Mixer->IsBusPlaying(m_Bus); }
 
+uint32_t AudioSource::PlayVoice(std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop, float i_Pan,
+                                float i_Pitch) {
+    if (!i_Clip || !(i_Gain > 0.0f) || !Ready()) return 0;
+    return m_Mixer->Play(m_Bus, std::move(i_Clip), i_Gain, i_Loop, i_Pan, i_Pitch);
+}
+
+void AudioSource::SetVoice(uint32_t i_Voice, float i_Gain, float i_Pan, float i_Pitch) {
+    if (m_Bus >= 0) m_Mixer->SetVoice(i_Voice, i_Gain, i_Pan, i_Pitch);
+}
+
+void AudioSource::StopVoice(uint32_t i_Voice) {
+    if (m_Bus >= 0) m_Mixer->Stop(i_Voice);
+}
+
+bool AudioSource::IsVoicePlaying(uint32_t i_Voice) const { return m_Bus >= 0 && m_Mixer->IsPlaying(i_Voice); }
+
 } // namespace engine

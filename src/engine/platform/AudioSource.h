@@ -46,6 +46,17 @@ public:
     /// True while the clip or any one-shot of this source is playing (muted or not).
     bool IsPlaying() const;
 
+    /// A voice of its own under the source's volume and mute, placed in the stereo field: the clip at
+    /// `i_Gain` × the source's volume, `i_Pan` from -1 (left) to 1 (right), `i_Pitch` times its rate, looping or
+    /// once. Stop ends it with the rest. 0 when nothing can play (no clip, a gain of 0 or less, no free voice).
+    uint32_t PlayVoice(std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop, float i_Pan = 0.0f,
+                       float i_Pitch = 1.0f);
+    /// Moves a voice of PlayVoice to new settings; a stale voice is ignored.
+    void SetVoice(uint32_t i_Voice, float i_Gain, float i_Pan, float i_Pitch);
+    void StopVoice(uint32_t i_Voice);
+    /// Whether a voice of PlayVoice still plays.
+    bool IsVoicePlaying(uint32_t i_Voice) const;
+
 private:
     /// The mixer bus, taken on first need while active and enabled; false when the source cannot play.
     bool Ready();

@@ -1,6 +1,7 @@
 #include "engine/platform/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/platform/AudioClip.h"
@@ -13,6 +14,21 @@ constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 static_assert(Mixer::kMaxVoices <= int(kSlotMask));
 
 VoiceId MakeId(int i_Slot, uint32_t i_Generation) { return (i_Generation << kSlotBits) | uint32_t(i_Slot); }
+
+float ClampPan(float i_Pan) { return std::isfinite(i_Pan) ? std::clamp(i_Pan, -1.0f, 1.0f) : 0.0f; }
+float ClampPitch(float i_Pitch) { return std::isfinite(i_Pitch) ? std::clamp(i_Pitch, 0.05f, 8.0f) : 1.0f; }
+float ClampGain(float i_Gain) { return std::isfinite(i_Gain) ? std::max(0.0f, i_Gain) : 0.0f; }
+
+/// Channel gains of a pan: an equal-power curve raised so the centre plays both channels at full level, and a
+/// sound panned hard to one side is silent on the other.
+void PanGains(float i_Pan, float& o_Left, float& o_Right) {
+    constexpr float kQuarterPi = 0.78539816f;
+    const float angle = (i_Pan + 1.0f) * kQuarterPi;
+    o_Left = std::min(1.0f, 1.41421356f * std::cos(angle));
+    o_Right = std::min(1.0f, 1.41421356f * std::sin(angle));
+    if (i_Pan >= 1.0f) o_Left = 0.0f;
+    if (i_Pan <= -1.0f) o_Right = 0.0f;
+}
 } // namespace
 
 Mixer::Mixer(int i_SampleRate, int i_Channels) : m_SampleRate(48000), m_Channels(2) {
@@ -68,16 +84,41 @@ float Mixer::MasterGain() const {
 }
 
 int Mixer::FreeVoiceSlot() const {
-    int oldest = -1;
+    int free = -1, playing = 0, quietest = -1;
+    double quietestLevel = 0.0;
     for (int i = 0; i < kMaxVoices; ++i) {
         const Voice& v = m_Voices[size_t(i)];
-        if (!v.Playing) return i;
-        if (!v.Loop && (oldest < 0 || v.Started < m_Voices[size_t(oldest)].Started)) oldest = i;
+        if (!v.Playing) {
+            if (free < 0) free = i;
+            continue;
+        }
+        ++playing;
+        if (v.Loop) continue;
+        const double left = v.Frames > 0 ? std::max(0.0, 1.0 - v.Position / double(v.Frames)) : 0.0;
+        const double level = double(v.Gain) * double(m_Buses[size_t(v.Bus)].Gain) * left;
+        const bool quieter = quietest < 0 || level < quietestLevel ||
+                             (level == quietestLevel && v.Started < m_Voices[size_t(quietest)].Started);
+        if (quieter) {
+            quietest = i;
+            quietestLevel = level;
+        }
     }
-    return oldest;
+    if (playing < m_VoiceLimit && free >= 0) return free;
+    return quietest;
 }
 
-VoiceId Mixer::Play(int i_Bus, std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop) {
+void Mixer::SetVoiceLimit(int i_Voices) {
+    std::lock_guard lock(m_Mutex);
+    m_VoiceLimit = std::clamp(i_Voices, 1, kMaxVoices);
+}
+
+int Mixer::VoiceLimit() const {
+    std::lock_guard lock(m_Mutex);
+    return m_VoiceLimit;
+}
+
+VoiceId Mixer::Play(int i_Bus, std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop, float i_Pan,
+                    float i_Pitch) {
     if (!i_Clip || i_Clip->Frames() == 0 || i_Bus < 0 || i_Bus >= kMaxBuses) return 0;
     std::shared_ptr<const AudioClip> previous; // freed after the lock is released
     VoiceId id = 0;
@@ -94,7 +135,10 @@ VoiceId Mixer::Play(int i_Bus, std::shared_ptr<const AudioClip> i_Clip, float i_
         v.ClipRate = i_Clip->SampleRate();
         v.Clip = std::move(i_Clip);
         v.Position = 0.0;
-        v.Gain = std::max(0.0f, i_Gain);
+        v.Gain = ClampGain(i_Gain);
+        v.Pan = ClampPan(i_Pan);
+        v.Pitch = ClampPitch(i_Pitch);
+        v.Fresh = true;
         v.Bus = i_Bus;
         v.Loop = i_Loop;
         v.Playing = true;
@@ -113,6 +157,15 @@ Mixer::Voice* Mixer::Find(VoiceId i_Voice) {
 }
 
 const Mixer::Voice* Mixer::Find(VoiceId i_Voice) const { return const_cast<Mixer*>(this)->Find(i_Voice); }
+
+void Mixer::SetVoice(VoiceId i_Voice, float i_Gain, float i_Pan, float i_Pitch) {
+    std::lock_guard lock(m_Mutex);
+    Voice* v = Find(i_Voice);
+    if (!v) return;
+    v->Gain = ClampGain(i_Gain);
+    v->Pan = ClampPan(i_Pan);
+    v->Pitch = ClampPitch(i_Pitch);
+}
 
 void Mixer::Stop(VoiceId i_Voice) {
     std::lock_guard lock(m_Mutex);
@@ -177,11 +230,25 @@ void Mixer::Mix(float* o_Out, int i_Frames) {
     m_MixCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Adds one voice into the output, reading the clip with linear interpolation when its rate differs from the
-// output's. The voice advances by the same steps whatever its gain, so a muted voice keeps its place.
+// Adds one voice into the output, reading the clip with linear interpolation when its rate (times its pitch)
+// differs from the output's. The channel gains ramp from where the last block left them to the voice's gains now.
+// The voice advances by the same steps whatever its gain, so a muted voice keeps its place.
 void Mixer::MixVoice(Voice& v, float* o_Out, int i_Frames, float i_Gain) const {
     const int outChannels = m_Channels.load(std::memory_order_relaxed);
-    const double step = double(v.ClipRate) / double(m_SampleRate.load(std::memory_order_relaxed));
+    const double step = double(v.ClipRate) * double(v.Pitch) / double(m_SampleRate.load(std::memory_order_relaxed));
+    float panLeft = 1.0f, panRight = 1.0f;
+    PanGains(v.Pan, panLeft, panRight);
+    const float targetLeft = i_Gain * panLeft, targetRight = i_Gain * panRight;
+    if (v.Fresh) {
+        v.AppliedLeft = targetLeft;
+        v.AppliedRight = targetRight;
+        v.Fresh = false;
+    }
+    float gainLeft = v.AppliedLeft, gainRight = v.AppliedRight;
+    const float rampLeft = (targetLeft - gainLeft) / float(i_Frames);
+    const float rampRight = (targetRight - gainRight) / float(i_Frames);
+    v.AppliedLeft = targetLeft;
+    v.AppliedRight = targetRight;
     const float* s = v.Samples;
     const int64_t frames = v.Frames;
     const int cc = v.ClipChannels;
@@ -198,11 +265,13 @@ void Mixer::MixVoice(Voice& v, float* o_Out, int i_Frames, float i_Gain) const {
             left += (nextLeft - left) * t;
             right += (nextRight - right) * t;
         }
+        gainLeft += rampLeft;
+        gainRight += rampRight;
         if (outChannels == 2) {
-            o_Out[2 * f] += left * i_Gain;
-            o_Out[2 * f + 1] += right * i_Gain;
+            o_Out[2 * f] += left * gainLeft;
+            o_Out[2 * f + 1] += right * gainRight;
         } else {
-            o_Out[f] += 0.5f * (left + right) * i_Gain;
+            o_Out[f] += 0.25f * (left + right) * (gainLeft + gainRight);
         }
         position += step;
         if (position >= double(frames)) {

@@ -1,5 +1,6 @@
-// The software mixer: voices of clips summed in float, each scaled by its bus (one audio source's volume and mute)
-// and the master gain, then clipped to [-1, 1]. The device's audio thread calls Mix; everything else is main thread.
+// The software mixer: voices of clips summed in float, each scaled by its own gain and stereo pan, its bus (one audio
+// source's volume and mute) and the master gain, then clipped to [-1, 1]. The device's audio thread calls Mix;
+// everything else is main thread.
 #pragma once
 #include <array>
 #include <atomic>
@@ -14,8 +15,10 @@ class AudioClip;
 /// One playing voice; 0 means none. Goes stale when the voice ends, after which operations on it are ignored.
 using VoiceId = uint32_t;
 
-/// Voices and buses live in fixed tables guarded by one mutex that each side holds only briefly, so mixing never
-/// allocates and never frees: clips of ended voices are let go on the main thread by ReleaseFinished.
+/// Voices and buses live in fixed tables guarded by one mutex that each side holds only briefly (the main thread for a
+/// few stores per call, the audio thread for one block's mix), so mixing never allocates and never frees: clips of
+/// ended voices are let go on the main thread by ReleaseFinished. A change of a voice's gain or pan, or of its bus's
+/// gain, is ramped over the next mixed block, so levels that follow the game frame by frame do not click.
 class Mixer {
 public:
     static constexpr int kMaxVoices = 64;
@@ -44,9 +47,14 @@ public:
     void SetMasterGain(float i_Gain);
     float MasterGain() const;
 
-    /// Starts the clip from its beginning on the bus at the gain. When every voice is busy the oldest voice that
-    /// does not loop makes way (loops are never cut). 0 when the clip is empty, the bus unknown or no voice is free.
-    VoiceId Play(int i_Bus, std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop);
+    /// Starts the clip from its beginning on the bus at the gain, `i_Pan` from -1 (left) to 1 (right) and `i_Pitch`
+    /// times its own rate. When VoiceLimit voices play already, the quietest voice that does not loop makes way:
+    /// the one with the least of its gain times the part of its clip still to play, so of two equal voices the
+    /// older one (loops are never cut). 0 when the clip is empty, the bus unknown or no voice can be had.
+    VoiceId Play(int i_Bus, std::shared_ptr<const AudioClip> i_Clip, float i_Gain, bool i_Loop, float i_Pan = 0.0f,
+                 float i_Pitch = 1.0f);
+    /// Changes a playing voice's gain, pan (-1 to 1) and pitch (a rate factor, 0.05 to 8).
+    void SetVoice(VoiceId i_Voice, float i_Gain, float i_Pan, float i_Pitch);
     void Stop(VoiceId i_Voice);
     /// Stops every voice of the bus.
     void StopBus(int i_Bus);
@@ -57,6 +65,10 @@ public:
     bool IsBusPlaying(int i_Bus) const;
     /// Number of voices playing.
     int PlayingCount() const;
+    /// At most this many voices play at once (1 to kMaxVoices; kMaxVoices at first). Lowering it cuts nothing
+    /// already playing: new voices make way until the count is back under it.
+    void SetVoiceLimit(int i_Voices);
+    int VoiceLimit() const;
     /// Lets go of the clips of ended voices; main thread, once a frame.
     void ReleaseFinished();
 
@@ -75,6 +87,11 @@ private:
         int ClipRate = 48000;
         double Position = 0.0; // in clip frames
         float Gain = 1.0f;
+        float Pan = 0.0f;
+        float Pitch = 1.0f;
+        float AppliedLeft = 0.0f; // the channel gains the last block ended on, where the next block's ramp starts
+        float AppliedRight = 0.0f;
+        bool Fresh = true; // no block mixed yet: starts at its gains without a ramp
         int Bus = -1;
         uint32_t Generation = 0;
         uint64_t Started = 0; // start order, for choosing which voice makes way
@@ -96,6 +113,7 @@ private:
     std::atomic<int> m_SampleRate;
     std::atomic<int> m_Channels;
     float m_MasterGain = 1.0f;
+    int m_VoiceLimit = kMaxVoices;
     uint64_t m_StartCounter = 0;
     std::array<Voice, kMaxVoices> m_Voices;
     std::array<Bus, kMaxBuses> m_Buses;

@@ -17,7 +17,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr int kClipCount = int(eSynthClip::Count);
 
 constexpr std::array<std::string_view, kClipCount> kNames = {
-    "SawGrind", "Hit", "PartBreak", "Explosion", "CannonShot", "Coin", "UIClick", "Music", "Win", "Lose"};
+    "SawGrind", "Hit",    "PartBreak", "Explosion", "CannonShot", "Coin",        "UIClick",  "Music",   "Win",
+    "Lose",     "Engine", "Whistle",   "Roll",      "SpikeHit",   "PickupBreak", "CoinTick", "DialTick"};
 
 // ---- Building blocks --------------------------------------------------------------------------------------------
 
@@ -259,6 +260,137 @@ std::vector<float> UIClick(int r) {
     return out;
 }
 
+// ---- Sounds of the arena ----------------------------------------------------------------------------------------
+
+// A one-second loop of a small engine ticking over at 60 Hz: a buzzy stack of harmonics, each firing stroke (120 a
+// second) a little louder than the gap between, over a muffled exhaust rumble. Whole cycles per second throughout.
+std::vector<float> Engine(int r) {
+    const int64_t n = r;
+    Noise noise(0xe461);
+    LowPass exhaust(700.0, r);
+    const std::vector<float> rumble = LoopedNoise(noise, exhaust, n, r / 20);
+    const double f0 = 60.0;
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        double buzz = 0.0;
+        for (int k = 1; k <= 30; ++k) buzz += std::sin(kTwoPi * k * f0 * t + 0.7 * k) / std::pow(double(k), 0.9);
+        const double stroke = 0.75 + 0.25 * std::sin(kTwoPi * 2.0 * f0 * t);
+        const double x = 0.45 * buzz * stroke + 2.2 * rumble[size_t(i)] * (0.6 + 0.4 * stroke);
+        out[size_t(i)] = float(std::tanh(1.2 * x));
+    }
+    Normalize(out, 0.45f);
+    return out;
+}
+
+// A one-second loop of a shell's whistle at 1.4 kHz with a slow wobble and a breath of air around it.
+std::vector<float> Whistle(int r) {
+    const int64_t n = r;
+    Noise noise(0x3157);
+    LowPass air(4000.0, r);
+    const std::vector<float> breath = LoopedNoise(noise, air, n, r / 20);
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        const double phase = kTwoPi * 1400.0 * t + 3.0 * std::sin(kTwoPi * 6.0 * t);
+        const double x = std::sin(phase) + 0.15 * std::sin(2.0 * phase) + 0.5 * breath[size_t(i)];
+        out[size_t(i)] = float(x);
+    }
+    Normalize(out, 0.35f);
+    return out;
+}
+
+// A one-second loop of a heavy ball on the ground: deep rumble with a soft thump each half turn.
+std::vector<float> Roll(int r) {
+    const int64_t n = r;
+    Noise noise(0x7011);
+    LowPass low(260.0, r), grit(1800.0, r);
+    const std::vector<float> rumble = LoopedNoise(noise, low, n, r / 20);
+    const std::vector<float> gravel = LoopedNoise(noise, grit, n, r / 20);
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        const double turn = std::fmod(t * 4.0, 1.0); // four thumps a second
+        const double thump = std::sin(kTwoPi * 70.0 * t) * std::exp(-turn / 0.05);
+        const double x = 5.0 * rumble[size_t(i)] + 0.6 * thump + 0.35 * gravel[size_t(i)];
+        out[size_t(i)] = float(std::tanh(x));
+    }
+    Normalize(out, 0.45f);
+    return out;
+}
+
+// A spike stabbing a car: a hard click, high ringing partials and a short scrape.
+std::vector<float> SpikeHit(int r) {
+    const auto n = int64_t(0.2 * r);
+    Noise noise(0x591e);
+    LowPass body(5000.0, r);
+    const double partials[] = {2150.0, 3370.0, 4810.0};
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        const float white = noise.Next();
+        double x = 1.2 * (white - body.Next(white)) * Decay(t, 0.004) + 0.5 * white * Decay(t, 0.05) * 0.4;
+        for (double hz : partials) x += 0.45 * std::sin(kTwoPi * hz * t) * Decay(t, 0.035);
+        out[size_t(i)] = float(x);
+    }
+    FadeEdges(out, 1, r, 0.0005, 0.03);
+    Normalize(out, 0.6f);
+    return out;
+}
+
+// A crate bursting: a hollow knock, three cracks of splintering wood and a patter of pieces.
+std::vector<float> PickupBreak(int r) {
+    const auto n = int64_t(0.6 * r);
+    Noise noise(0xc7a7);
+    LowPass crackTone(2200.0, r), patterTone(3000.0, r);
+    const double cracks[] = {0.0, 0.03, 0.075};
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        const float crack = crackTone.Next(noise.Next());
+        double x = 0.9 * std::sin(kTwoPi * 180.0 * t) * Decay(t, 0.04);
+        for (double at : cracks)
+            if (t >= at) x += 1.6 * crack * Decay(t - at, 0.012) * Attack(t - at, 0.0008);
+        const float click = noise.Chance(0.015f * Decay(t, 0.18)) ? noise.Next() : 0.0f;
+        x += 1.2 * patterTone.Next(click * 4.0f);
+        out[size_t(i)] = float(x);
+    }
+    FadeEdges(out, 1, r, 0.001, 0.05);
+    Normalize(out, 0.65f);
+    return out;
+}
+
+// A coin dropping onto the counter: one short, bright tick.
+std::vector<float> CoinTick(int r) {
+    const auto n = int64_t(0.09 * r);
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        const double p = kTwoPi * MidiToHz(93) * t; // A6
+        out[size_t(i)] = float((std::sin(p) + 0.3 * std::sin(2 * p)) * Attack(t, 0.001) * Decay(t, 0.025));
+    }
+    FadeEdges(out, 1, r, 0.0005, 0.01);
+    Normalize(out, 0.45f);
+    return out;
+}
+
+// The reward dial's ratchet: a dry click with a short wooden tone.
+std::vector<float> DialTick(int r) {
+    const auto n = int64_t(0.035 * r);
+    Noise noise(0xd1a1);
+    LowPass body(3000.0, r);
+    std::vector<float> out(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const double t = double(i) / r;
+        const float white = noise.Next();
+        out[size_t(i)] =
+            float(0.8 * (white - body.Next(white)) * Decay(t, 0.002) + std::sin(kTwoPi * 1250.0 * t) * Decay(t, 0.006));
+    }
+    FadeEdges(out, 1, r, 0.0003, 0.006);
+    Normalize(out, 0.4f);
+    return out;
+}
+
 // ---- Music ------------------------------------------------------------------------------------------------------
 
 /// A stereo loop being written. Notes are added at positions modulo the loop's length, so a tail running past the
@@ -430,7 +562,18 @@ std::string_view SynthClips::Name(eSynthClip i_Clip) {
     return i >= 0 && i < kClipCount ? kNames[size_t(i)] : std::string_view{};
 }
 
-bool SynthClips::IsLoop(eSynthClip i_Clip) { return i_Clip == eSynthClip::SawGrind || i_Clip == eSynthClip::Music; }
+bool SynthClips::IsLoop(eSynthClip i_Clip) {
+    switch (i_Clip) {
+    case eSynthClip::SawGrind:
+    case eSynthClip::Music:
+    case eSynthClip::Engine:
+    case eSynthClip::Whistle:
+    case eSynthClip::Roll:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::shared_ptr<AudioClip> SynthClips::Generate(eSynthClip i_Clip, int i_SampleRate) {
     const int r = i_SampleRate > 0 ? i_SampleRate : 48000;
@@ -456,6 +599,20 @@ std::shared_ptr<AudioClip> SynthClips::Generate(eSynthClip i_Clip, int i_SampleR
         return AudioClip::FromSamples(name, 1, r, Win(r));
     case eSynthClip::Lose:
         return AudioClip::FromSamples(name, 1, r, Lose(r));
+    case eSynthClip::Engine:
+        return AudioClip::FromSamples(name, 1, r, Engine(r));
+    case eSynthClip::Whistle:
+        return AudioClip::FromSamples(name, 1, r, Whistle(r));
+    case eSynthClip::Roll:
+        return AudioClip::FromSamples(name, 1, r, Roll(r));
+    case eSynthClip::SpikeHit:
+        return AudioClip::FromSamples(name, 1, r, SpikeHit(r));
+    case eSynthClip::PickupBreak:
+        return AudioClip::FromSamples(name, 1, r, PickupBreak(r));
+    case eSynthClip::CoinTick:
+        return AudioClip::FromSamples(name, 1, r, CoinTick(r));
+    case eSynthClip::DialTick:
+        return AudioClip::FromSamples(name, 1, r, DialTick(r));
     case eSynthClip::Count:
         break;
     }

@@ -67,12 +67,86 @@ TEST(Mixer, GainsMultiplyAndMuteSilencesWithoutLosingPlace) {
     for (int f = 0; f < 10; ++f) EXPECT_FLOAT_EQ(heard[size_t(f)], 0.125f * float(f + 1) / 128.0f) << "frame " << f;
 
     mixer.SetBusMute(bus, true);
+    heard = MixLeft(mixer, 10);
+    EXPECT_LT(heard[0], 0.125f * 11.0f / 128.0f) << "muting fades out over the next block";
+    EXPECT_NEAR(heard[9], 0.0f, 1e-7f);
     for (float s : MixLeft(mixer, 10)) EXPECT_EQ(s, 0.0f);
     EXPECT_TRUE(mixer.IsPlaying(voice)) << "a muted voice goes on playing";
 
     mixer.SetBusMute(bus, false);
     heard = MixLeft(mixer, 10);
-    EXPECT_FLOAT_EQ(heard[0], 0.125f * 21.0f / 128.0f) << "unmuted where it would have been";
+    EXPECT_GT(heard[0], 0.0f);
+    EXPECT_NEAR(heard[9], 0.125f * 40.0f / 128.0f, 1e-6f) << "unmuted where it would have been, faded back in";
+}
+
+// A pan places a voice between the channels: centred it plays both at full level, hard to one side it leaves the
+// other silent, and between it favours its side; a stereo clip pans as a balance.
+TEST(Mixer, PanPlacesAVoiceBetweenTheChannels) {
+    struct Case {
+        float pan, left, right;
+    };
+    for (auto c : {Case{0.0f, 1.0f, 1.0f}, Case{-1.0f, 1.0f, 0.0f}, Case{1.0f, 0.0f, 1.0f}, Case{-0.5f, 1.0f, 0.541f},
+                   Case{0.5f, 0.541f, 1.0f}, Case{-7.0f, 1.0f, 0.0f}}) {
+        Mixer mixer(48000, 2);
+        const int bus = mixer.CreateBus();
+        mixer.Play(bus, Constant(0.5f), 1.0f, false, c.pan);
+        std::vector<float> out(8);
+        mixer.Mix(out.data(), 4);
+        EXPECT_NEAR(out[6], 0.5f * c.left, 1e-3f) << "left at pan " << c.pan;
+        EXPECT_NEAR(out[7], 0.5f * c.right, 1e-3f) << "right at pan " << c.pan;
+    }
+}
+
+// Moving a voice (gain, pan, pitch) takes effect on the next block, ramped across it rather than in one step.
+TEST(Mixer, AMovedVoiceRampsToItsNewPlaceAndPitch) {
+    Mixer mixer(48000, 2);
+    const int bus = mixer.CreateBus();
+    const VoiceId voice = mixer.Play(bus, Constant(0.5f, 4800), 1.0f, true, -1.0f);
+    std::vector<float> out(2 * 100);
+    mixer.Mix(out.data(), 100);
+    EXPECT_EQ(out[199], 0.0f) << "hard left: nothing on the right";
+    mixer.SetVoice(voice, 0.5f, 1.0f, 1.0f);
+    mixer.Mix(out.data(), 100);
+    for (int f = 1; f < 100; ++f) {
+        EXPECT_LE(out[size_t(2 * f)], out[size_t(2 * f - 2)]) << "left fades, frame " << f;
+        EXPECT_GE(out[size_t(2 * f + 1)], out[size_t(2 * f - 1)]) << "right grows, frame " << f;
+    }
+    EXPECT_NEAR(out[198], 0.0f, 1e-6f);
+    EXPECT_NEAR(out[199], 0.25f, 1e-5f) << "at its new gain and pan by the block's end";
+
+    // Pitch is a rate: at 2 the ramp clip is read two frames a frame.
+    Mixer pitched(48000, 1);
+    const VoiceId fast = pitched.Play(pitched.CreateBus(), Ramp(100), 1.0f, false);
+    pitched.SetVoice(fast, 1.0f, 0.0f, 2.0f);
+    const std::vector<float> heard = MixLeft(pitched, 4);
+    for (int f = 0; f < 4; ++f) EXPECT_FLOAT_EQ(heard[size_t(f)], float(2 * f + 1) / 128.0f) << "frame " << f;
+    pitched.SetVoice(VoiceId(12345), 1.0f, 0.0f, 1.0f); // a stale voice is ignored
+}
+
+// Under a voice limit a new voice takes the place of the quietest one-shot: the one with the least gain times the
+// part of its clip still to play; loops keep theirs.
+TEST(Mixer, AVoiceLimitMakesTheQuietestOneShotMakeWay) {
+    Mixer mixer(48000, 1);
+    const int bus = mixer.CreateBus();
+    mixer.SetVoiceLimit(4);
+    const VoiceId loop = mixer.Play(bus, Constant(0.0f, 1000), 0.01f, true);
+    const VoiceId loud = mixer.Play(bus, Constant(0.0f, 1000), 1.0f, false);
+    const VoiceId quiet = mixer.Play(bus, Constant(0.0f, 1000), 0.2f, false);
+    const VoiceId ending = mixer.Play(bus, Constant(0.0f, 100), 1.0f, false);
+    MixLeft(mixer, 90); // "ending" has a tenth of its clip left, under a tenth of its level
+    const VoiceId fifth = mixer.Play(bus, Constant(0.0f, 1000), 0.5f, false);
+    EXPECT_FALSE(mixer.IsPlaying(ending)) << "the nearly finished one made way";
+    const VoiceId sixth = mixer.Play(bus, Constant(0.0f, 1000), 0.5f, false);
+    EXPECT_FALSE(mixer.IsPlaying(quiet)) << "then the quietest";
+    for (VoiceId v : {loop, loud, fifth, sixth}) EXPECT_TRUE(mixer.IsPlaying(v));
+    for (int i = 0; i < 50; ++i) mixer.Play(bus, Constant(0.0f, 1000), 0.3f, false);
+    EXPECT_EQ(mixer.PlayingCount(), 4) << "many at once never exceed the limit";
+    EXPECT_TRUE(mixer.IsPlaying(loop));
+
+    mixer.SetVoiceLimit(0);
+    EXPECT_EQ(mixer.VoiceLimit(), 1);
+    mixer.SetVoiceLimit(1000);
+    EXPECT_EQ(mixer.VoiceLimit(), Mixer::kMaxVoices);
 }
 
 TEST(Mixer, LoopsWrapAcrossCallsAndOneShotsEnd) {
@@ -172,7 +246,8 @@ TEST(Mixer, MixesOnAnotherThreadWhileTheMainThreadChangesVoices) {
         for (int i = 0; i < 2000; ++i) mixer.Mix(out.data(), 256);
     });
     for (int i = 0; i < 2000; ++i) {
-        const VoiceId v = mixer.Play(bus, clip, 0.5f, i % 3 == 0);
+        const VoiceId v = mixer.Play(bus, clip, 0.5f, i % 3 == 0, float(i % 5) / 2.0f - 1.0f);
+        mixer.SetVoice(v, 0.4f, float(i % 3) - 1.0f, 1.0f + float(i % 4) / 4.0f);
         mixer.SetBusGain(bus, float(i % 10) / 10.0f);
         mixer.SetBusMute(bus, i % 7 == 0);
         if (i % 2) mixer.Stop(v);
