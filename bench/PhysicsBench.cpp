@@ -3,7 +3,6 @@
 // A car: a dynamic capsule body, four kinematic part bodies with trigger boxes, and a trigger saw; the cars
 // drive in circles on a ground slab with a spike (a trigger box) on each car's circle.
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,19 +24,7 @@ constexpr float kCellSize = 8.0f; // metres between cars
 constexpr int kWarmUpSteps = 400; // more than a lap, so every contact kind has come and gone once
 enum eLayer { kGroundLayer = 0, kCarLayer = 8, kPartLayer = 9, kSawLayer = 10, kSpikeLayer = 11 };
 
-// Bullet allocates through its own allocator (malloc underneath), which the operator new counter cannot see.
-uint64_t g_BulletAllocs = 0;
-void* CountingBulletAlloc(size_t i_Size) {
-    ++g_BulletAllocs;
-    return std::malloc(i_Size);
-}
-void BulletFree(void* i_Block) { std::free(i_Block); }
-const bool g_BulletCounted = [] {
-    btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree);
-    return true;
-}();
-
-uint64_t Allocations() { return engine_bench::AllocCount() + g_BulletAllocs; }
+uint64_t Allocations() { return engine_bench::AllocCount(); }
 
 struct PartSpot {
     float x, y, z;

@@ -982,6 +982,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& i_Settings) {
     w.RefilterAll();
 }
 
+btDiscreteDynamicsWorld* PhysicsWorld::BulletWorld() const { return m_Impl->World.get(); }
+
 const PhysicsSettings& PhysicsWorld::Settings() const { return m_Impl->Settings; }
 
 Vector3 PhysicsWorld::Gravity() const { return m_Impl->Settings.Gravity; }
