@@ -475,6 +475,8 @@ void BM_LevelFrame_Bare(benchmark::State& state) {
         bare = std::make_unique<BareLevel>(level.Physics());
         bare->Replay(recorder, std::move(stepsPerFrame));
     }
+    // One pass untimed, as the engine had its warm-up: the copy's pools and lists grow to what the window needs.
+    for (int i = 0; i < kWindowFrames; ++i) bare->Frame();
     WorldCounts counts;
     const uint64_t allocs = engine_bench::AllocCount();
     for (auto _ : state) {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+bool BulletMemoryInstalled(); // BulletMemory.cpp
+
 namespace {
 
 // Solid contacts keep a pair touching while their surfaces are this close (metres): resting contacts hover around
@@ -123,6 +125,8 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 void PhysicsWorldImpl::EnsureWorld() {
     if (World) return;
+    // Bullet's blocks come from the engine's recycled pool, installed at start-up before any Bullet object.
+    (void)BulletMemoryInstalled();
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = std::max(64, Settings.ManifoldPoolSize);
     info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(64, Settings.CollisionAlgorithmPoolSize);
