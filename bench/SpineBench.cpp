@@ -4,9 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
-#include "app/RegisterCoreTypes.h"
-#include "app/RegisterRemoteTypes.h"
-#include "app/RegisterStorageTypes.h"
+#include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -25,9 +23,7 @@ public:
         ProgressStore::Close();
         engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
         static const bool registered = [] {
-            RegisterCoreTypes();
-            RegisterStorageTypes();
-            RegisterRemoteTypes();
+            RegisterGameTypes();
             return true;
         }();
         (void)registered;
