@@ -75,7 +75,8 @@ struct WorldCounts {
 /// bots switched off beyond the count. The floor never drops, nobody dies and nothing breaks.
 class FightingLevel {
 public:
-    explicit FightingLevel(int i_Cars) {
+    /// `i_Hazards`: the level's mortars fire and its crates break, as in the game.
+    explicit FightingLevel(int i_Cars, bool i_Hazards = false) {
         RegisterOnce();
         engine::DataDir::Set(m_Data.Path());
         ProgressStore::Close();
@@ -91,7 +92,9 @@ public:
               "Spark": {"Template": "prefabs/effects/Spark.json", "InitialQuantity": 8},
               "DeathPoof": {"Template": "prefabs/effects/DeathPoof.json", "InitialQuantity": 8},
               "CarPartExplosion": {"Template": "prefabs/effects/CarPartExplosion.json", "InitialQuantity": 24},
-              "InteractableVFX": {"Template": "prefabs/effects/InteractableVFX.json", "InitialQuantity": 4}}}]})",
+              "InteractableVFX": {"Template": "prefabs/effects/InteractableVFX.json", "InitialQuantity": 4},
+              "CannonExplode": {"Template": "prefabs/effects/CannonExplode.json", "InitialQuantity": 4},
+              "CannonBall": {"Template": "prefabs/cannons/CannonBall.json", "InitialQuantity": 4}}}]})",
                                 "pools");
         engine::GameObject* level = engine::Instantiate(engine::TemplateRef{"levels/Level15.json"});
         std::vector<CharacterBase*> own;
@@ -116,11 +119,13 @@ public:
         // The cars' fight alone: the level's mortars stay silent.
         std::vector<Canoon*> mortars;
         level->GetComponentsInChildren(mortars);
-        for (Canoon* mortar : mortars) mortar->GetGameObject()->SetActive(false);
         // Nor do the crates break: a broken crate never comes back, so the level would change under the timing.
         std::vector<Interactables*> crates;
         level->GetComponentsInChildren(crates);
-        for (Interactables* crate : crates) crate->GetGameObject()->SetActive(false);
+        if (!i_Hazards) {
+            for (Canoon* mortar : mortars) mortar->GetGameObject()->SetActive(false);
+            for (Interactables* crate : crates) crate->GetGameObject()->SetActive(false);
+        }
         // A car shoved off the edge is put back by Frame() instead of dying.
         level->FindDescendant("OutOfBounds")->SetActive(false);
         std::vector<CharacterBase*> all;
@@ -210,6 +215,22 @@ BENCHMARK(BM_LevelFrame_Engine)
     ->Arg(256)
     ->Iterations(kWindowFrames)
     ->Unit(benchmark::kMicrosecond);
+
+// The level as the game plays it, mortars firing and crates breaking among 8 cars, after a long warm-up in which
+// every kind of shot, blast and burst has happened at least once: what a frame still allocates then.
+void BM_LevelEvents(benchmark::State& state) {
+    FightingLevel level(8, true);
+    for (int i = 0; i < 1800; ++i) level.Frame();
+    const uint64_t allocs = engine_bench::AllocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        level.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(engine_bench::AllocCount() - allocs) / double(frames ? frames : 1);
+    state.counters["allocs"] = double(engine_bench::AllocCount() - allocs);
+}
+BENCHMARK(BM_LevelEvents)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 /// The state of one Bullet object at the start of a step.
 struct ObjectState {
