@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "Instructions.h"
 #include "app/GameTypes.h"
 #include "cannons/Canoon.h"
 #include "config/GameConfig.h"
@@ -195,10 +196,12 @@ void BM_LevelFrame_Engine(benchmark::State& state) {
     const int aliveAtStart = level.Alive();
     WorldCounts counts;
     const uint64_t allocs = engine_bench::AllocCount();
+    GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : state) {
         level.Frame();
         counts.Add(level.Bullet());
     }
+    GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
     state.counters["allocs_per_frame"] =
         double(engine_bench::AllocCount() - allocs) / double(counts.Frames ? counts.Frames : 1);
     state.counters["pairs"] = counts.MeanPairs();
@@ -500,10 +503,12 @@ void BM_LevelFrame_Bare(benchmark::State& state) {
     for (int i = 0; i < kWindowFrames; ++i) bare->Frame();
     WorldCounts counts;
     const uint64_t allocs = engine_bench::AllocCount();
+    GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : state) {
         bare->Frame();
         counts.Add(bare->World());
     }
+    GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
     state.counters["allocs_per_frame"] =
         double(engine_bench::AllocCount() - allocs) / double(counts.Frames ? counts.Frames : 1);
     state.counters["pairs"] = counts.MeanPairs();
