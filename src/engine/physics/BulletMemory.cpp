@@ -112,23 +112,28 @@ private:
 };
 
 // Never destroyed: Bullet objects that outlive static destruction may still free into it.
-BlockPool& Pool() {
+[[maybe_unused]] BlockPool& Pool() {
     static BlockPool* pool = new BlockPool();
     return *pool;
 }
 
-void* AllocateBlock(size_t i_Size) { return Pool().Allocate(i_Size, kHeader); }
-void* AllocateAlignedBlock(size_t i_Size, int i_Alignment) {
+[[maybe_unused]] void* AllocateBlock(size_t i_Size) { return Pool().Allocate(i_Size, kHeader); }
+[[maybe_unused]] void* AllocateAlignedBlock(size_t i_Size, int i_Alignment) {
     return Pool().Allocate(i_Size, i_Alignment > 0 ? size_t(i_Alignment) : kHeader);
 }
-void FreeBlockTo(void* i_Block) { Pool().Free(i_Block); }
+[[maybe_unused]] void FreeBlockTo(void* i_Block) { Pool().Free(i_Block); }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer Bullet keeps the C heap, so that the sanitizer still sees each of its blocks.
+const bool g_Installed = true;
+#else
 // Installed while the program starts, before any Bullet object exists, so every block Bullet frees came from here.
 const bool g_Installed = [] {
     btAlignedAllocSetCustom(AllocateBlock, FreeBlockTo);
     btAlignedAllocSetCustomAligned(AllocateAlignedBlock, FreeBlockTo);
     return true;
 }();
+#endif
 
 } // namespace
 
