@@ -1,54 +1,58 @@
+// The benchmark executable defines the C allocation functions itself, so that every allocation of the process
+// passes through here whoever makes it (operator new, Bullet, SQLite, SDL), and forwards them to the C library's
+// own allocator.
 #include "AllocCounter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+
+extern "C" {
+void* __libc_malloc(size_t i_Size);
+void* __libc_calloc(size_t i_Count, size_t i_Size);
+void* __libc_realloc(void* i_Block, size_t i_Size);
+void* __libc_memalign(size_t i_Alignment, size_t i_Size);
+void __libc_free(void* i_Block);
+}
 
 namespace {
 std::atomic<uint64_t> g_Allocs{0};
-
-void* Allocate(std::size_t size) {
-    g_Allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_Allocs.fetch_add(1, std::memory_order_relaxed);
-    std::size_t a = static_cast<std::size_t>(align);
-    std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-    throw std::bad_alloc();
-}
+void Count() { g_Allocs.fetch_add(1, std::memory_order_relaxed); }
 } // namespace
 
 namespace engine_bench {
 uint64_t AllocCount() { return g_Allocs.load(std::memory_order_relaxed); }
 } // namespace engine_bench
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
+extern "C" {
+void* malloc(size_t i_Size) {
+    Count();
+    return __libc_malloc(i_Size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
+void* calloc(size_t i_Count, size_t i_Size) {
+    Count();
+    return __libc_calloc(i_Count, i_Size);
 }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* realloc(void* i_Block, size_t i_Size) {
+    // realloc to size zero frees; every other call may allocate.
+    if (i_Size != 0) Count();
+    return __libc_realloc(i_Block, i_Size);
+}
+void free(void* i_Block) { __libc_free(i_Block); }
+void* memalign(size_t i_Alignment, size_t i_Size) {
+    Count();
+    return __libc_memalign(i_Alignment, i_Size);
+}
+void* aligned_alloc(size_t i_Alignment, size_t i_Size) {
+    Count();
+    return __libc_memalign(i_Alignment, i_Size);
+}
+int posix_memalign(void** o_Block, size_t i_Alignment, size_t i_Size) {
+    if (i_Alignment < sizeof(void*) || (i_Alignment & (i_Alignment - 1)) != 0) return EINVAL;
+    Count();
+    void* block = __libc_memalign(i_Alignment, i_Size);
+    if (!block) return ENOMEM;
+    *o_Block = block;
+    return 0;
+}
+}

@@ -3,7 +3,6 @@
 // A car: a dynamic capsule body, four kinematic part bodies with trigger boxes, and a trigger saw; the cars
 // drive in circles on a ground slab with a spike (a trigger box) on each car's circle.
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "AllocCounter.h"
+#include "Instructions.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
 
@@ -23,21 +23,10 @@ constexpr float kSpeed = 3.0f;    // metres per second
 constexpr float kTurnRate = 1.5f; // radians per second: a circle of 2 m radius
 constexpr float kCellSize = 8.0f; // metres between cars
 constexpr int kWarmUpSteps = 400; // more than a lap, so every contact kind has come and gone once
+constexpr int kTimedSteps = 2000; // the same steps for both, so that instruction counts compare
 enum eLayer { kGroundLayer = 0, kCarLayer = 8, kPartLayer = 9, kSawLayer = 10, kSpikeLayer = 11 };
 
-// Bullet allocates through its own allocator (malloc underneath), which the operator new counter cannot see.
-uint64_t g_BulletAllocs = 0;
-void* CountingBulletAlloc(size_t i_Size) {
-    ++g_BulletAllocs;
-    return std::malloc(i_Size);
-}
-void BulletFree(void* i_Block) { std::free(i_Block); }
-const bool g_BulletCounted = [] {
-    btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree);
-    return true;
-}();
-
-uint64_t Allocations() { return engine_bench::AllocCount() + g_BulletAllocs; }
+uint64_t Allocations() { return engine_bench::AllocCount(); }
 
 struct PartSpot {
     float x, y, z;
@@ -141,10 +130,12 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) scene.Step(kDt);
     const uint64_t before = Allocations();
     int64_t steps = 0;
+    GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : state) {
         scene.Step(kDt);
         ++steps;
     }
+    GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
     state.counters["allocs_per_step"] = double(Allocations() - before) / double(steps ? steps : 1);
     std::vector<Hits*> hits;
     scene.FindObjectsOfType(hits);
@@ -152,7 +143,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     for (Hits* h : hits) callbacks += h->Count;
     state.counters["callbacks_per_step"] = double(callbacks) / double(kWarmUpSteps + steps);
 }
-BENCHMARK(BM_PhysicsStep_Engine)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Engine)->Arg(8)->Arg(64)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 
 // ---- Bare Bullet -----------------------------------------------------------------------------------------------
 
@@ -266,12 +257,14 @@ void BM_PhysicsStep_Bare(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) world.Step();
     const uint64_t before = Allocations();
     int64_t steps = 0;
+    GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : state) {
         world.Step();
         ++steps;
     }
+    GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
     state.counters["allocs_per_step"] = double(Allocations() - before) / double(steps ? steps : 1);
 }
-BENCHMARK(BM_PhysicsStep_Bare)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Bare)->Arg(8)->Arg(64)->Iterations(kTimedSteps)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,12 +1,10 @@
-// The game's spine at rest: a steady-state frame of the main scene (managers awake, level 1 loaded), and a pooled
-// effect taken and returned every frame. Both must allocate nothing.
+// The game's spine at rest: a steady-state frame of the main scene (managers awake, level 1 loaded), and each
+// pooled effect taken and returned every frame. All must allocate nothing.
 
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
-#include "app/RegisterCoreTypes.h"
-#include "app/RegisterRemoteTypes.h"
-#include "app/RegisterStorageTypes.h"
+#include "app/GameTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -25,9 +23,7 @@ public:
         ProgressStore::Close();
         engine::Assets::SetRoot(GEARSAW_SOURCE_ASSETS);
         static const bool registered = [] {
-            RegisterCoreTypes();
-            RegisterStorageTypes();
-            RegisterRemoteTypes();
+            RegisterGameTypes();
             return true;
         }();
         (void)registered;
@@ -55,20 +51,21 @@ void BM_MainSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrame);
 
+// One of the game's pooled effects taken from its pool, played for a frame and returned, every frame, as the
+// main scene configures the pools: a saw's sparks, a car's poof, a part blown off, a crate's burst, a mortar's
+// blast. (A mortar's shell bursts and goes by itself; BM_LevelEvents plays whole shots.)
 void BM_PooledEffectPerFrame(benchmark::State& state) {
     BenchData data;
     engine::Scene scene;
     engine::LoadScene(scene, "scenes/Main.json");
+    for (int i = 0; i < 120; ++i) scene.Step(1.0f / 60.0f);
     PoolManager* pools = PoolManager::Instance();
-    PoolConfig spark;
-    spark.Template = engine::TemplateRef{"levels/Level01.json"}; // any small template stands in for an effect
-    spark.InitialQuantity = 4;
-    pools->PoolItemsDefinition[ePoolType::Spark] = spark;
-    pools->Prebake();
+    const ePoolType type = ePoolType(state.range(0));
+    state.SetLabel(PoolManager::TypeName(type));
     auto cycle = [&] {
-        engine::GameObject* effect = pools->Dequeue(ePoolType::Spark, {1, 0, 2});
+        engine::GameObject* effect = pools->Dequeue(type, {1, 0, 2});
         scene.Step(1.0f / 60.0f);
-        pools->Queue(ePoolType::Spark, effect);
+        pools->Queue(type, effect);
     };
     for (int i = 0; i < 120; ++i) cycle();
     const uint64_t allocs = engine_bench::AllocCount();
@@ -79,6 +76,11 @@ void BM_PooledEffectPerFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = double(engine_bench::AllocCount() - allocs) / double(frames ? frames : 1);
 }
-BENCHMARK(BM_PooledEffectPerFrame);
+BENCHMARK(BM_PooledEffectPerFrame)
+    ->Arg(int(ePoolType::Spark))
+    ->Arg(int(ePoolType::DeathPoof))
+    ->Arg(int(ePoolType::CarPartExplosion))
+    ->Arg(int(ePoolType::InteractableVFX))
+    ->Arg(int(ePoolType::CannonExplode));
 
 } // namespace

@@ -181,15 +181,16 @@ void Canoon::ShowCursor() {
 }
 
 void Canoon::GrowCursor() {
-    engine::Projector* projector = m_CursorProjector.Get();
-    if (!projector) return;
-    engine::Ref<engine::Projector> ref(projector);
+    if (!m_CursorProjector.Get()) return;
     m_CursorTween.Kill();
-    m_CursorTween = engine::Tween::To([ref] { return ref ? ref->OrthographicSize : 0.0f; },
-                                      [ref](float i_Size) {
-                                          if (ref) ref->OrthographicSize = i_Size;
-                                      },
-                                      kCursorEndSize, m_CurrentTimeOfFlight)
+    // The tween holds only this mortar (it dies with it, its target) and finds the projector at each step, so
+    // the getter and setter fit in the tween's own storage and a shot's marker takes nothing from the heap.
+    m_CursorTween = engine::Tween::To(
+                        [this] {
+                            const engine::Projector* projector = m_CursorProjector.Get();
+                            return projector ? projector->OrthographicSize : 0.0f;
+                        },
+                        [this](float i_Size) { SetCursorSize(i_Size); }, kCursorEndSize, m_CurrentTimeOfFlight)
                         .SetTarget(this);
 }
 

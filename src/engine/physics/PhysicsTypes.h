@@ -113,9 +113,10 @@ struct PhysicsSettings {
         kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,
         kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers};
     /// Contact manifolds and collision algorithms kept in pools so that a steady step allocates nothing; only
-    /// read when the world is first created.
-    int ManifoldPoolSize = 4096;
-    int CollisionAlgorithmPoolSize = 4096;
+    /// read when the world is first created. Room for a few hundred cars fighting: every pair of compound cars
+    /// holds an algorithm and a manifold for each pair of their boxes that touch.
+    int ManifoldPoolSize = 8192;
+    int CollisionAlgorithmPoolSize = 8192;
 };
 
 } // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+bool BulletMemoryInstalled(); // BulletMemory.cpp
+
 namespace {
 
 // Solid contacts keep a pair touching while their surfaces are this close (metres): resting contacts hover around
@@ -123,6 +125,8 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 void PhysicsWorldImpl::EnsureWorld() {
     if (World) return;
+    // Bullet's blocks come from the engine's recycled pool, installed at start-up before any Bullet object.
+    (void)BulletMemoryInstalled();
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = std::max(64, Settings.ManifoldPoolSize);
     info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(64, Settings.CollisionAlgorithmPoolSize);
@@ -140,6 +144,20 @@ void PhysicsWorldImpl::EnsureWorld() {
     World->getSolverInfo().m_numIterations = std::max(1, Settings.DefaultSolverIterations);
     gCompoundChildShapePairCallback = ChildShapesMayMeet;
     gCompoundCompoundChildShapePairCallback = ChildShapesMayMeet;
+}
+
+std::unique_ptr<ColliderRecord> PhysicsWorldImpl::TakeColliderRecord() {
+    if (SpareColliders.empty()) return std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = std::move(SpareColliders.back());
+    SpareColliders.pop_back();
+    return record;
+}
+
+std::unique_ptr<BodyRecord> PhysicsWorldImpl::TakeBodyRecord() {
+    if (SpareBodies.empty()) return std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> record = std::move(SpareBodies.back());
+    SpareBodies.pop_back();
+    return record;
 }
 
 // ---- Filtering -------------------------------------------------------------------------------------------------
@@ -549,7 +567,20 @@ void PhysicsWorldImpl::Flush() {
             }
         BodiesChanged = true;
     }
-    std::erase_if(Bodies, [](const std::unique_ptr<BodyRecord>& b) { return b->Dead; });
+    for (auto& b : Bodies) {
+        if (!b->Dead) continue;
+        // Emptied as a new record would be, keeping the room of its collider lists, and set aside.
+        std::vector<ColliderRecord*> solids = std::move(b->Solids), triggers = std::move(b->Triggers);
+        b->Body.reset();
+        b->Compound.reset();
+        *b = BodyRecord{};
+        solids.clear();
+        triggers.clear();
+        b->Solids = std::move(solids);
+        b->Triggers = std::move(triggers);
+        SpareBodies.push_back(std::move(b));
+    }
+    std::erase_if(Bodies, [](const std::unique_ptr<BodyRecord>& b) { return !b; });
 
     // 2. Colliders that left.
     for (auto& c : Colliders) {
@@ -561,9 +592,14 @@ void PhysicsWorldImpl::Flush() {
             c->Body->Dirty = true;
         }
     }
-    for (auto& c : Colliders)
-        if (c->Dead && c->Shape) RetiredShapes.push_back(std::move(c->Shape));
-    std::erase_if(Colliders, [](const std::unique_ptr<ColliderRecord>& c) { return c->Dead; });
+    for (auto& c : Colliders) {
+        if (!c->Dead) continue;
+        if (c->Shape) RetiredShapes.push_back(std::move(c->Shape));
+        c->OwnObject.reset();
+        *c = ColliderRecord{};
+        SpareColliders.push_back(std::move(c));
+    }
+    std::erase_if(Colliders, [](const std::unique_ptr<ColliderRecord>& c) { return !c; });
 
     // 3. Which body each collider belongs to, then their shapes and own objects, then the bodies.
     for (auto& c : Colliders)
@@ -1020,6 +1056,8 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& i_Settings) {
     w.RefilterAll();
 }
 
+btDiscreteDynamicsWorld* PhysicsWorld::BulletWorld() const { return m_Impl->World.get(); }
+
 const PhysicsSettings& PhysicsWorld::Settings() const { return m_Impl->Settings; }
 
 Vector3 PhysicsWorld::Gravity() const { return m_Impl->Settings.Gravity; }
@@ -1103,7 +1141,7 @@ void PhysicsWorld::ForgetCollider(Collider* i_Collider) {
 
 void PhysicsWorld::AddCollider(Collider* i_Collider) {
     PhysicsWorldImpl& w = *m_Impl;
-    auto record = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = w.TakeColliderRecord();
     record->Owner = i_Collider;
     record->OwnerTransform = i_Collider->GetTransform();
     record->World = &w;
@@ -1135,7 +1173,7 @@ void PhysicsWorld::ColliderChanged(Collider* i_Collider) {
 
 void PhysicsWorld::AddBody(Rigidbody* i_Body) {
     PhysicsWorldImpl& w = *m_Impl;
-    auto record = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> record = w.TakeBodyRecord();
     record->Owner = i_Body;
     record->OwnerTransform = i_Body->GetTransform();
     record->World = &w;

@@ -9,6 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsTypes.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace engine {
 
 struct PhysicsWorldImpl;
@@ -59,6 +61,10 @@ public:
     int OverlapSphere(Vector3 i_Center, float i_Radius, std::span<Collider*> o_Colliders,
                       uint32_t i_LayerMask = kAllLayers,
                       eQueryTriggerInteraction i_Triggers = eQueryTriggerInteraction::UseGlobal);
+
+    /// The Bullet world behind this one, or null before the first collider or body joins. Only for benchmarks
+    /// and tools that count or copy what is simulated; game code uses the calls above.
+    btDiscreteDynamicsWorld* BulletWorld() const;
 
     // Used by the components.
     void AddCollider(Collider* i_Collider);

@@ -445,5 +445,46 @@ TEST_F(Bodies, GravityAndFixedStepComeFromTheSettings) {
     EXPECT_NEAR(rb->Velocity().y, -0.4f, 1e-4f);
 }
 
+// A pooled object switched off and on again, and a new object made while it is off, which the world builds from
+// the records the first one left: each must behave as its own settings say, with nothing of the other's.
+TEST_F(Bodies, ObjectsSwitchedOffAndOnAndObjectsMadeMeanwhileKeepTheirOwnSettings) {
+    Ground();
+    GameObject* shell = Object("Shell", {0, 5, 0});
+    Sphere(shell, 0.5f);
+    Box(Object("Fin", {0, 5, 0.8f}, shell->GetTransform()), {0.2f, 0.2f, 0.4f});
+    Rigidbody* shellBody = Body(shell, 5.0f, false, false);
+    Step();
+    shellBody->SetVelocity({3, 0, 0});
+    Step();
+    shellBody->AddForce({0, 100, 0}, eForceMode::VelocityChange); // pending when it is switched off: dropped
+    shell->SetActive(false);
+    Step();
+
+    // Made while the shell is off: a ball, and a kinematic trigger that must neither move nor stop it.
+    GameObject* ball = Object("Ball", {2, 5, 0});
+    Sphere(ball, 0.25f);
+    Rigidbody* ballBody = Body(ball, 1.0f, false, false);
+    GameObject* gate = Object("Gate", {4, 5, 0});
+    Box(gate, {1, 4, 4}, true);
+    Rigidbody* gateBody = Body(gate, 1.0f, true);
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    Step();
+    ballBody->SetVelocity({5, 0, 0});
+    Step(40);
+    EXPECT_TRUE(Near(gate->GetTransform()->Position(), {4, 5, 0}, 1e-5f));
+    EXPECT_TRUE(Near(gateBody->Velocity(), Vector3::Zero(), 1e-5f));
+    EXPECT_EQ(gateLog->Entries.front(), "TriggerEnter Ball");
+    EXPECT_EQ(gateLog->Entries.back(), "TriggerExit Ball");
+    EXPECT_TRUE(Near(ballBody->Velocity(), {5, 0, 0}, 1e-4f)) << "a trigger stops nothing; no push of the shell's";
+
+    // Back on where it was left, with the velocity it had and its fin still part of it.
+    const Vector3 left = shell->GetTransform()->Position();
+    shell->SetActive(true);
+    Step();
+    EXPECT_NEAR(shellBody->Velocity().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(shellBody->Velocity().y, 0.0f, 1e-4f) << "the push pending when it went off is gone";
+    EXPECT_NEAR(shell->GetTransform()->Position().x, left.x + 3.0f * kDt, 1e-3f);
+}
+
 } // namespace
 } // namespace physics_test

@@ -248,6 +248,12 @@ struct PhysicsWorldImpl {
     bool StructureDirty = false;
     bool BodiesChanged = false;
     bool ReattachAll = false;
+    // Records of colliders and bodies that left, kept for the next ones that join: a pooled object switched off
+    // and on again takes its records from here instead of the heap (the lists inside keep their room).
+    std::vector<std::unique_ptr<ColliderRecord>> SpareColliders;
+    std::vector<std::unique_ptr<BodyRecord>> SpareBodies;
+    std::unique_ptr<ColliderRecord> TakeColliderRecord();
+    std::unique_ptr<BodyRecord> TakeBodyRecord();
     // Shapes replaced during a flush stay alive until every object that used them has been rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
     std::vector<std::unique_ptr<btCompoundShape>> RetiredCompounds;
