@@ -367,8 +367,12 @@ void Autopilot::recordShopping() {
 }
 
 bool Autopilot::tap(engine::Scene& i_Scene, const char* i_Name) {
+    // The object or the first button below it (a shop entry button holds its button on its picture).
+    engine::GameObject* target = i_Scene.Find(i_Name);
+    auto* button = target ? target->GetComponentInChildren<engine::Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return false;
     engine::Vector2 point;
-    if (!TapPoint(i_Scene, i_Name, point)) return false;
+    if (!UiObjectCentre(i_Scene, i_Name, point)) return false;
     i_Scene.Module<engine::EventSystem>().Tap(point);
     m_SinceTap = 0.0f;
     return true;
@@ -380,26 +384,32 @@ bool Autopilot::shop(engine::Scene& i_Scene) {
     ShopManager* shops = ShopManager::Instance();
     if (!shops || (m_ShopStep == eShopStep::None && !m_ShopAfterLevel)) return false;
     if (m_SinceTap < kTapPause) return true;
-    m_ShopTime += engine::Time::UnscaledDeltaTime();
+    m_ShopTime += m_SinceTap;
+    const bool open = i_Scene.Find(ShopManager::kShopScreen) || i_Scene.Find(ShopManager::kCarShopScreen);
     // A shop that does not answer is left, so the run goes on.
     if (m_ShopStep != eShopStep::None && m_ShopTime > kStuckTime) m_ShopStep = eShopStep::Close;
     switch (m_ShopStep) {
     case eShopStep::None: {
-        m_ShopAfterLevel = false;
         // The skins shop and the car shop in turn; the other one when the turn's shop has nothing to buy.
         const bool skins = shops->HasSomethingToBuy(eItemType::Skin);
         const bool cars = shops->HasSomethingToBuy(eItemType::Front) || shops->HasSomethingToBuy(eItemType::Rear);
-        if (!skins && !cars) return false;
-        const bool useCars = cars && (m_NextShopIsCars || !skins);
-        if (!tap(i_Scene, useCars ? "OpenCarShop" : "OpenShopButton")) return false;
-        m_NextShopIsCars = !useCars;
+        if (!skins && !cars) {
+            m_ShopAfterLevel = false;
+            return false;
+        }
+        m_ShopUseCars = cars && (m_NextShopIsCars || !skins);
+        // The start screen takes taps once it has come in; until then the entry button is not pressed.
+        if (!tap(i_Scene, m_ShopUseCars ? "OpenCarShop" : "OpenShopButton")) return true;
+        m_ShopAfterLevel = false;
+        m_NextShopIsCars = !m_ShopUseCars;
         m_ShopStep = eShopStep::Open;
         m_ShopTime = 0.0f;
         return true;
     }
     case eShopStep::Open:
-        // The car shop opens on the fronts; the rears' tab when only they have something to buy.
+        if (!open) return true;
         if (shops->ActiveShop() == eItemType::Front) {
+            // The car shop opens on the fronts: the rears' tab when only they have something to buy.
             if (!shops->HasSomethingToBuy(eItemType::Front)) tap(i_Scene, "Tab 1");
         } else {
             // The skins shop opens on the chosen skin's rarity: go to the first tab with something to buy.
@@ -413,6 +423,7 @@ bool Autopilot::shop(engine::Scene& i_Scene) {
             }
         }
         m_ShopStep = eShopStep::Buy;
+        m_SinceTap = 0.0f;
         return true;
     case eShopStep::Buy:
         m_ShopUnlocked = false;
@@ -423,7 +434,10 @@ bool Autopilot::shop(engine::Scene& i_Scene) {
         if (m_ShopUnlocked) m_ShopStep = eShopStep::Close;
         return true;
     case eShopStep::Close:
-        if (tap(i_Scene, "CloseButton")) return true;
+        if (open) {
+            tap(i_Scene, "CloseButton");
+            return true;
+        }
         m_ShopStep = eShopStep::None;
         recordShopping();
         return false;

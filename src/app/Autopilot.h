@@ -139,6 +139,7 @@ private:
     eShopStep m_ShopStep = eShopStep::None;
     bool m_ShopAfterLevel = false;
     bool m_NextShopIsCars = false;
+    bool m_ShopUseCars = false;
     bool m_ShopUnlocked = false;
     float m_ShopTime = 0.0f;
 };

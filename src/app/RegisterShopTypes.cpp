@@ -10,6 +10,7 @@
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPreviewCamera.h"
+#include "shop/ShopRewardController.h"
 #include "shop/ShopTab.h"
 #include "shop/ShopTabController.h"
 #include "shop/SkinSelector.h"
@@ -43,6 +44,7 @@ void PreviewSelectorCar::Reflect(engine::FieldList<PreviewSelectorCar>& f) {
     Fields(f)("m_Type", &PreviewSelectorCar::m_Type)("m_IsManualSelection", &PreviewSelectorCar::m_IsManualSelection);
 }
 void CarPartEnabler::Reflect(engine::FieldList<CarPartEnabler>&) {}
+void ShopRewardController::Reflect(engine::FieldList<ShopRewardController>&) {}
 void ShopPreviewCamera::Reflect(engine::FieldList<ShopPreviewCamera>& f) {
     f.Field("PictureSize", &ShopPreviewCamera::PictureSize);
 }
@@ -69,4 +71,5 @@ void RegisterShopTypes() {
     engine::RegisterComponent<PreviewSelectorCar>();
     engine::RegisterComponent<CarPartEnabler>();
     engine::RegisterComponent<ShopPreviewCamera>();
+    engine::RegisterComponent<ShopRewardController>();
 }

@@ -21,6 +21,7 @@
 #include "shop/ShopButtonsController.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopRewardController.h"
 #include "shop/ShopTab.h"
 #include "shop/ShopTabController.h"
 #include "shop/ShopsData.h"
@@ -254,4 +255,40 @@ TEST_F(ShopScreensTest, APreviewedPartReachesOnlyThePreviewAndATapOutsideTheCell
     Tap(Widget(screen, "Lose Focus Button"));
     EXPECT_EQ(PreviewShows(eItemType::Front), "Ram");
     EXPECT_FALSE(ShopManager::Instance()->IsPossibleElementSelected());
+}
+
+// The reward panel: the simple group until a fill completes a skin, back to it when the skin is let go, and after
+// the video for it, whether it paid or not.
+TEST_F(ShopScreensTest, TheRewardPanelShowsTheNewSkinGroupOnlyForACompleteFillAndAsksForItsOwnVideo) {
+    Load(5, 0);
+    GameObject* panel = InstantiateJson(Scene(), R"({"name": "Reward Panel", "components": [
+        {"type": "RectTransform", "SizeDelta": [600, 600]}, {"type": "ShopRewardController"}],
+      "children": [
+        {"name": "Simple Group", "components": [{"type": "RectTransform"}]},
+        {"name": "New Skin Group", "components": [{"type": "RectTransform"}]},
+        {"name": "Lose Button", "components": [{"type": "RectTransform", "AnchoredPosition": [-150, 0],
+          "SizeDelta": [200, 100]}, {"type": "Image", "RaycastTarget": true}, {"type": "ExtendedButton"}]},
+        {"name": "Get Button", "components": [{"type": "RectTransform", "AnchoredPosition": [150, 0],
+          "SizeDelta": [200, 100]}, {"type": "Image", "RaycastTarget": true}, {"type": "ExtendedButton_RV"}]}]})",
+                                        "reward panel");
+    panel->GetTransform()->SetParent(m_Ui->GetTransform(), false);
+    Frames(2);
+    auto* reward = panel->GetComponent<ShopRewardController>();
+    for (float progress : {0.0f, 0.5f, 0.99f}) {
+        reward->OnFillComplete(progress);
+        EXPECT_FALSE(reward->IsNewSkinShown()) << progress;
+    }
+    reward->OnFillComplete(1.0f);
+    EXPECT_TRUE(reward->IsNewSkinShown());
+    Tap(panel->FindDescendant("Lose Button"));
+    EXPECT_FALSE(reward->IsNewSkinShown()) << "letting the skin go";
+
+    reward->OnFillComplete(1.0f);
+    auto* get = panel->FindDescendant("Get Button")->GetComponent<ExtendedButton_RV>();
+    ASSERT_TRUE(Until([&] { return get->Interactable(); }, 600));
+    Tap(get);
+    ASSERT_EQ(m_Network->RewardVideosShown, (std::vector<std::string>{"LevelCompleted_ClaimItem"}));
+    m_Network->LastRewardVideo->OnClosed(false);
+    Frames(3);
+    EXPECT_FALSE(reward->IsNewSkinShown()) << "back to the simple group without the reward too";
 }
