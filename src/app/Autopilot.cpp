@@ -384,7 +384,7 @@ bool Autopilot::shop(engine::Scene& i_Scene) {
     ShopManager* shops = ShopManager::Instance();
     if (!shops || (m_ShopStep == eShopStep::None && !m_ShopAfterLevel)) return false;
     if (m_SinceTap < kTapPause) return true;
-    m_ShopTime += m_SinceTap;
+    m_ShopTime += engine::Time::UnscaledDeltaTime();
     const bool open = i_Scene.Find(ShopManager::kShopScreen) || i_Scene.Find(ShopManager::kCarShopScreen);
     // A shop that does not answer is left, so the run goes on.
     if (m_ShopStep != eShopStep::None && m_ShopTime > kStuckTime) m_ShopStep = eShopStep::Close;
