@@ -292,3 +292,27 @@ TEST_F(ShopScreensTest, TheRewardPanelShowsTheNewSkinGroupOnlyForACompleteFillAn
     Frames(3);
     EXPECT_FALSE(reward->IsNewSkinShown()) << "back to the simple group without the reward too";
 }
+
+// The start screen closes for a level and is shown again by the reset after it, without opening anew: its shop
+// buttons must take taps again then, or the shops are out of reach from the second level on.
+TEST_F(ShopScreensTest, TheShopButtonsOfTheStartScreenWorkAgainAfterTheResetThatShowsIt) {
+    Load(5, 0);
+    GameObject* menus = InstantiateJson(Scene(), R"({"name": "Start UI", "components": [{"type": "Canvas"},
+        {"type": "CanvasScaler", "ReferenceResolution": [1080, 1920], "MatchWidthOrHeight": 1}],
+      "children": [{"template": "ui/Screen_Welcome.json"}]})",
+                                        "start menus");
+    auto* welcome = menus->FindDescendant("Screen_Welcome")->GetComponent<MenuScreenBase>();
+    welcome->Open(false);
+    Frames(30);
+    for (const char* name : {"OpenShopButton", "OpenCarShop"})
+        ASSERT_TRUE(menus->FindDescendant(name)->GetComponentInChildren<Button>()->Interactable()) << name;
+    welcome->Close(false);
+    Frames(30);
+    welcome->Reset();
+    Frames(2);
+    for (const char* name : {"OpenShopButton", "OpenCarShop"})
+        EXPECT_TRUE(menus->FindDescendant(name)->GetComponentInChildren<Button>()->Interactable()) << name;
+    Tap(menus->FindDescendant("OpenCarShop")->FindDescendant("ButtonImage"));
+    Frames(30);
+    EXPECT_TRUE(Screen<CarShopScreen>("CarShopScreen")->GetGameObject()->ActiveSelf());
+}
