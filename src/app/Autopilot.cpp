@@ -185,6 +185,7 @@ void Autopilot::finishLevel(bool i_Won, bool i_TimedOut) {
     }
     m_Results.push_back(m_Current);
     m_ShopAfterLevel = i_Won;
+    m_ShopTime = 0.0f;
     recordShopping();
     std::printf("%s\n", Line(m_Current).c_str());
     std::fflush(stdout);
@@ -236,7 +237,10 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
         break;
     case ePhase::Ended:
         releaseFinger(i_Scene);
-        if (tapThroughScreens(i_Scene)) {
+        // Back on the start screen after a won level: shopping comes before the next start.
+        if (game && game->GameState == eGameState::Idle && shop(i_Scene)) {
+            m_PhaseTime = 0.0f;
+        } else if (tapThroughScreens(i_Scene)) {
             m_PhaseTime = 0.0f;
         } else if (game && game->GameState == eGameState::Idle) {
             m_Phase = ePhase::WaitStart;
@@ -387,7 +391,8 @@ bool Autopilot::shop(engine::Scene& i_Scene) {
     m_ShopTime += engine::Time::UnscaledDeltaTime();
     const bool open = i_Scene.Find(ShopManager::kShopScreen) || i_Scene.Find(ShopManager::kCarShopScreen);
     // A shop that does not answer is left, so the run goes on.
-    if (m_ShopStep != eShopStep::None && m_ShopTime > kStuckTime) m_ShopStep = eShopStep::Close;
+    if (m_ShopStep != eShopStep::None && m_ShopStep != eShopStep::Close && m_ShopTime > kStuckTime)
+        m_ShopStep = eShopStep::Close;
     switch (m_ShopStep) {
     case eShopStep::None: {
         // The skins shop and the car shop in turn; the other one when the turn's shop has nothing to buy.
@@ -399,7 +404,11 @@ bool Autopilot::shop(engine::Scene& i_Scene) {
         }
         m_ShopUseCars = cars && (m_NextShopIsCars || !skins);
         // The start screen takes taps once it has come in; until then the entry button is not pressed.
-        if (!tap(i_Scene, m_ShopUseCars ? "OpenCarShop" : "OpenShopButton")) return true;
+        if (!tap(i_Scene, m_ShopUseCars ? "OpenCarShop" : "OpenShopButton")) {
+            if (m_ShopTime <= kStuckTime) return true;
+            m_ShopAfterLevel = false;
+            return false;
+        }
         m_ShopAfterLevel = false;
         m_NextShopIsCars = !m_ShopUseCars;
         m_ShopStep = eShopStep::Open;
