@@ -8,6 +8,7 @@
 #include "../ads/FakeMediationNetwork.h"
 #include "../screens/UiTestSupport.h"
 #include "ads/AdsManager.h"
+#include "animators/Rotator.h"
 #include "collectables/CollectableManager.h"
 #include "config/AnimationData.h"
 #include "config/GameConfig.h"
@@ -315,4 +316,33 @@ TEST_F(ShopScreensTest, TheShopButtonsOfTheStartScreenWorkAgainAfterTheResetThat
     Tap(menus->FindDescendant("OpenCarShop")->FindDescendant("ButtonImage"));
     Frames(30);
     EXPECT_TRUE(Screen<CarShopScreen>("CarShopScreen")->GetGameObject()->ActiveSelf());
+}
+
+// A shop's turning, dancing preview: empty and turning when shown, then each shown item of its type (previews
+// included) with a dance from its list; other types leave it as it is.
+TEST_F(ShopScreensTest, ThePreviewModelStartsEmptyTurnsAndDancesForEachShownItemOfItsType) {
+    Load(1, 0);
+    GameObject* model = InstantiateJson(Scene(), R"({"name": "Preview", "active": false,
+      "components": [{"type": "PreviewSelector", "m_Type": "Skin", "m_DanceClips": [3, 5]}],
+      "children": [
+        {"name": "Turntable", "components": [{"type": "Rotator", "FinalLocalRotation": [0, 360, 0]}]},
+        {"name": "Rookie", "components": [{"type": "Skin", "m_ItemName": "Rookie"}]},
+        {"name": "Ghost", "active": false, "components": [{"type": "Skin", "m_ItemName": "Ghost"}]}]})",
+                                        "preview");
+    auto* preview = model->GetComponent<PreviewSelector>();
+    model->FindDescendant("Turntable")->GetComponent<Rotator>()->SetEnabled(false);
+    model->SetActive(true);
+    EXPECT_EQ(preview->ShownSkin(), nullptr) << "empty until the shop shows an item";
+    EXPECT_TRUE(model->FindDescendant("Turntable")->GetComponent<Rotator>()->Enabled());
+
+    const ItemData& ghost = ShopManager::Instance()->GetItems(eItemType::Skin)[3];
+    ASSERT_EQ(ghost.Name, "Ghost");
+    ShopManager::Instance()->SelectItem(ghost, true);
+    ASSERT_NE(preview->ShownSkin(), nullptr);
+    EXPECT_EQ(preview->ShownSkin()->Name(), "Ghost") << "a preview reaches the preview model";
+    EXPECT_TRUE(preview->LastDance() == 3 || preview->LastDance() == 5) << preview->LastDance();
+
+    ShopManager::Instance()->SelectItem(ShopManager::Instance()->GetItems(eItemType::Front)[1], true);
+    EXPECT_EQ(preview->ShownSkin()->Name(), "Ghost") << "a front leaves the skin preview alone";
+    ShopManager::Instance()->ResetSelection();
 }
