@@ -371,6 +371,7 @@ void Autopilot::recordShopping() {
 }
 
 bool Autopilot::tap(engine::Scene& i_Scene, const char* i_Name) {
+
     // The object or the first button below it (a shop entry button holds its button on its picture).
     engine::GameObject* target = i_Scene.Find(i_Name);
     auto* button = target ? target->GetComponentInChildren<engine::Button>() : nullptr;

@@ -60,8 +60,8 @@ bool Screen_Shop::OwnsTab(const ShopTab* i_Tab) const {
     return false;
 }
 
-void Screen_Shop::onSelectionChanged(ShopTab* i_Tab) {
-    if (!OwnsTab(i_Tab)) return;
+void Screen_Shop::ShowTab(ShopTab* i_Tab) {
+    if (!OwnsTab(i_Tab) || m_ActiveTab.Get() == i_Tab) return;
     ShopManager* shop = ShopManager::Instance();
     m_ActiveTab = i_Tab;
     // A car-shop tab switches between the fronts and the rears: its selections and previews are that shop's.

@@ -28,6 +28,8 @@ public:
     /// Whether the tab belongs to this screen (both shop screens hear every tab's events).
     bool OwnsTab(const ShopTab* i_Tab) const;
     ShopTab* ActiveTab() const { return m_ActiveTab.Get(); }
+    /// Shows the tab's items in the cells (nothing when it already shows them or the tab is another screen's).
+    void ShowTab(ShopTab* i_Tab);
     /// Some shown cell holds a random-unlock candidate (locked, Random, its level reached).
     bool HasRandomCandidate() const;
     bool IsUnlockRunning() const { return m_IsUnlockRunning; }
@@ -40,7 +42,7 @@ public:
     static void Reflect(engine::FieldList<Screen_Shop>& f);
 
 protected:
-    void onSelectionChanged(ShopTab* i_Tab);
+    void onSelectionChanged(ShopTab* i_Tab) { ShowTab(i_Tab); }
     void onSelectItem(const ItemData& i_Item);
     void onUnlockItem(const ItemData& i_Item);
     void onUnlockRandomItem();

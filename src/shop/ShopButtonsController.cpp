@@ -77,6 +77,8 @@ int ShopButtonsController::cashPerRV() const {
 
 void ShopButtonsController::onSelectionChanged(ShopTab* i_Tab) {
     if (!m_Screen || !m_Screen->OwnsTab(i_Tab)) return;
+    // The offers depend on the cells, so the screen shows the tab first, whichever of us hears of it first.
+    m_Screen->ShowTab(i_Tab);
     m_ActiveShopTab = i_Tab;
     if (auto* sender = m_CoinSender.Get()) sender->Set(cashPerRV());
     if (auto* text = m_RVCashText.Get()) text->SetText(std::to_string(cashPerRV()));

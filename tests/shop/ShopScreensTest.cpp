@@ -346,3 +346,21 @@ TEST_F(ShopScreensTest, ThePreviewModelStartsEmptyTurnsAndDancesForEachShownItem
     EXPECT_EQ(preview->ShownSkin()->Name(), "Ghost") << "a front leaves the skin preview alone";
     ShopManager::Instance()->ResetSelection();
 }
+
+// The draw is offered on the tabs with something left to win: gone on a tab where every reached Random item is
+// owned, back on switching to one with candidates.
+TEST_F(ShopScreensTest, TheDrawIsOfferedOnlyOnTabsWithSomethingLeftToWin) {
+    Load(15, 1000);
+    for (const char* name : {"Blaze", "Viper"})
+        for (const ItemData& item : ShopManager::Instance()->GetItems(eItemType::Skin))
+            if (item.Name == name) item.UnlockItem();
+    auto* screen = Screen<Screen_Shop>("Screen_Shop");
+    ShopManager::Instance()->OpenShop(eItemType::Skin);
+    Frames(60);
+    GameObject* buy = Widget(screen, "Unlock Cash Random Button");
+    EXPECT_FALSE(buy->ActiveSelf()) << "Common: only Ghost is locked, and it wants videos";
+    Tap(Widget(screen, "Tab 1"));
+    EXPECT_TRUE(buy->ActiveSelf()) << "Rare: Bolt, Rogue and Frost are reached";
+    Tap(Widget(screen, "Tab 0"));
+    EXPECT_FALSE(buy->ActiveSelf());
+}
