@@ -98,7 +98,7 @@ void Screen_Shop::onSelectItem(const ItemData& i_Item) {
     for (auto& ref : m_ShopItems)
         if (ShopItem* cell = ref.Get();
             cell && cell->Item() && cell->Item()->ItemType == i_Item.ItemType && cell->Item()->Name == i_Item.Name) {
-            cell->Select(false);
+            cell->Select(false, !m_IsUnlockRunning);
             m_SelectedItem = cell;
             return;
         }
@@ -150,7 +150,10 @@ void Screen_Shop::playStep(int i_Step) {
     ShopManager* shop = ShopManager::Instance();
     ShopItem* cell = m_ShopItems[size_t(m_UnlockSequenceList[size_t(i_Step)])].Get();
     if (cell && cell->Item()) shop->SelectItem(*cell->Item(), true);
-    if (cell) cell->Select(true);
+    if (cell) {
+        cell->Select(true);
+        cell->PunchScale(shop->Settings().Tweens.PunchOnUnlockSelect);
+    }
     Invoke("UnlockStep", shop->Settings().RandomUnlock.Delay.Evaluate(i_Step), [this, i_Step] {
         if (ShopItem* c = m_ShopItems[size_t(m_UnlockSequenceList[size_t(i_Step)])].Get()) c->Deselect();
         playStep(i_Step + 1);
@@ -162,7 +165,9 @@ void Screen_Shop::finishUnlock() {
     for (auto& ref : m_ShopItems)
         if (ShopItem* cell = ref.Get()) cell->EnableClick();
     ShopItem* last = m_ShopItems[size_t(m_UnlockSequenceList.back())].Get();
-    if (last && last->Item()) ShopManager::Instance()->UnlockItem(*last->Item());
+    if (!last || !last->Item()) return;
+    ShopManager::Instance()->UnlockItem(*last->Item());
+    last->PunchScale(ShopManager::Instance()->Settings().Tweens.PunchOnUnlock);
 }
 
 } // namespace QuorvelSDKSlim::Shop
