@@ -2,6 +2,7 @@
 // tapped), and how fast the autopilot plays (simulated seconds of play per wall-clock second).
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -72,44 +73,69 @@ void BM_StartUpToFirstInteractiveFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstInteractiveFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same start-up as the program makes it with an off-screen window, so every frame is drawn: without (0) and
-// with (1) the item pictures drawn after the scene has loaded. The "pictures" counter is the time they took alone.
+// The same start-up as the program makes it with an off-screen window, so every frame is drawn: without the item
+// pictures (0), with them drawn and written to an empty cache folder (1, a cold start), and with them read from a
+// warm cache (2). The "pictures" counter is the time they took alone.
 void BM_StartUpToFirstInteractiveFrameInAWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const bool pictures = state.range(0) != 0;
+    const bool warm = state.range(0) == 2;
+    const engine::TempDir cache("gearsaw-bench-cache-");
+    const std::filesystem::path cacheFile = cache.Path() / "item-pictures.bin";
     int frames = 0;
     double pictureMs = 0.0;
+    bool fromCache = false;
+    // One start-up to the first interactive frame (the timing pauses before the scene goes when timed); false
+    // without a window.
+    const auto startUp = [&](bool i_Timed) {
+        engine::Scene scene(1);
+        engine::WindowSettings settings;
+        settings.Width = 1280, settings.Height = 720, settings.Headless = true;
+        if (!engine::Window::TryOpen(scene, settings, nullptr)) return false;
+        engine::LoadScene(scene, "scenes/Main.json");
+        if (pictures) {
+            const auto result = QuorvelSDKSlim::Shop::LoadOrRenderItemPictures(
+                QuorvelSDKSlim::Shop::ShopConfig::Instance()->Shops, cacheFile);
+            pictureMs = result.Milliseconds;
+            fromCache = result.FromCache;
+        }
+        frames = 0;
+        while (!StartButtonReady(scene) && frames < 600) {
+            scene.Step(kFrame);
+            ++frames;
+        }
+        if (i_Timed) state.PauseTiming();
+        return true;
+    };
+    bool filled = !warm;
     for (auto _ : state) {
         state.PauseTiming();
         FreshInstall();
+        std::error_code ec;
+        if (!warm) std::filesystem::remove(cacheFile, ec);
+        if (!filled) {
+            filled = true;
+            if (!startUp(false)) break;
+            FreshInstall();
+        }
         state.ResumeTiming();
-        {
-            engine::Scene scene(1);
-            engine::WindowSettings settings;
-            settings.Width = 1280, settings.Height = 720, settings.Headless = true;
-            if (!engine::Window::TryOpen(scene, settings, nullptr)) {
-                state.SkipWithError("no off-screen window");
-                break;
-            }
-            engine::LoadScene(scene, "scenes/Main.json");
-            if (pictures)
-                pictureMs =
-                    QuorvelSDKSlim::Shop::RenderItemPictures(QuorvelSDKSlim::Shop::ShopConfig::Instance()->Shops)
-                        .Milliseconds;
-            frames = 0;
-            while (!StartButtonReady(scene) && frames < 600) {
-                scene.Step(kFrame);
-                ++frames;
-            }
-            state.PauseTiming();
+        if (!startUp(true)) {
+            state.SkipWithError("no off-screen window");
+            break;
         }
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;
     state.counters["pictures_ms"] = pictureMs;
+    state.counters["from_cache"] = fromCache ? 1 : 0;
     ProgressStore::Close();
 }
-BENCHMARK(BM_StartUpToFirstInteractiveFrameInAWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpToFirstInteractiveFrameInAWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_AutoplaySpeed(benchmark::State& state) {
     double simulated = 0.0, wall = 0.0;

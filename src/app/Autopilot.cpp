@@ -21,6 +21,7 @@
 #include "game/GameManager.h"
 #include "game/PoolManager.h"
 #include "input/InputManager.h"
+#include "shop/ShopManager.h"
 #include "storage/StorageManager.h"
 #include "themes/ColorSchemeManager.h"
 #include "themes/ColorSchemeScriptableObject.h"
@@ -112,6 +113,7 @@ Autopilot::Autopilot(int i_Levels) : m_Levels(i_Levels) {
     GameManagerBase::OnLevelCompleted.Subscribe(this, &Autopilot::onLevelCompleted);
     GameManagerBase::OnLevelFailedNoContinue.Subscribe(this, &Autopilot::onLevelFailedForGood);
     StorageManagerBase::OnCollectableAmountChanged.Subscribe(this, &Autopilot::onCoinsChanged);
+    QuorvelSDKSlim::Shop::ShopManager::OnUnlockItem.Subscribe(this, &Autopilot::onItemUnlocked);
 }
 
 Autopilot::~Autopilot() {
@@ -119,6 +121,7 @@ Autopilot::~Autopilot() {
     GameManagerBase::OnLevelCompleted.Unsubscribe(this, &Autopilot::onLevelCompleted);
     GameManagerBase::OnLevelFailedNoContinue.Unsubscribe(this, &Autopilot::onLevelFailedForGood);
     StorageManagerBase::OnCollectableAmountChanged.Unsubscribe(this, &Autopilot::onCoinsChanged);
+    QuorvelSDKSlim::Shop::ShopManager::OnUnlockItem.Unsubscribe(this, &Autopilot::onItemUnlocked);
 }
 
 void Autopilot::onCoinsChanged(QuorvelSDKSlim::Collectable::eCollectableType, int i_Change, int) {
@@ -137,6 +140,7 @@ void Autopilot::onCoinsChanged(QuorvelSDKSlim::Collectable::eCollectableType, in
 }
 
 void Autopilot::onLevelStarted() {
+    recordShopping();
     m_Phase = ePhase::Driving;
     m_LevelTime = 0.0f;
     m_PhaseTime = 0.0f;
@@ -180,6 +184,9 @@ void Autopilot::finishLevel(bool i_Won, bool i_TimedOut) {
         for (const auto& [type, list] : pools->AvailableObjects) m_Current.PooledObjects += int(list.List.size());
     }
     m_Results.push_back(m_Current);
+    m_ShopAfterLevel = i_Won;
+    m_ShopTime = 0.0f;
+    recordShopping();
     std::printf("%s\n", Line(m_Current).c_str());
     std::fflush(stdout);
     m_Phase = ePhase::Ended;
@@ -205,6 +212,10 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
     switch (m_Phase) {
     case ePhase::WaitStart:
         releaseFinger(i_Scene);
+        if (shop(i_Scene)) {
+            m_PhaseTime = 0.0f;
+            break;
+        }
         if (tapThroughScreens(i_Scene)) m_PhaseTime = 0.0f;
         if (m_PhaseTime > kStuckTime) m_Stuck = true;
         break;
@@ -226,7 +237,10 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
         break;
     case ePhase::Ended:
         releaseFinger(i_Scene);
-        if (tapThroughScreens(i_Scene)) {
+        // Back on the start screen after a won level: shopping comes before the next start.
+        if (game && game->GameState == eGameState::Idle && shop(i_Scene)) {
+            m_PhaseTime = 0.0f;
+        } else if (tapThroughScreens(i_Scene)) {
             m_PhaseTime = 0.0f;
         } else if (game && game->GameState == eGameState::Idle) {
             m_Phase = ePhase::WaitStart;
@@ -338,6 +352,109 @@ engine::Vector3 Autopilot::chooseDirection(engine::Scene& i_Scene, const Player&
     return choice;
 }
 
+void Autopilot::onItemUnlocked(const QuorvelSDKSlim::Shop::ItemData& i_Item) {
+    m_ShopUnlocked = true;
+    if (m_Results.empty() || m_Phase == ePhase::Driving) return;
+    m_Results.back().Unlocked.push_back(std::string(QuorvelSDKSlim::Shop::ItemTypeName(i_Item.ItemType)) + " " +
+                                        i_Item.Name);
+}
+
+void Autopilot::recordShopping() {
+    if (m_Results.empty()) return;
+    AutopilotLevelResult& last = m_Results.back();
+    if (StorageManager* storage = StorageManager::Instance()) last.Coins = storage->CoinsAmount();
+    if (auto* shop = QuorvelSDKSlim::Shop::ShopManager::Instance()) {
+        using QuorvelSDKSlim::Shop::eItemType;
+        last.Car = shop->GetSelectedItem(eItemType::Skin).Name + "/" + shop->GetSelectedItem(eItemType::Front).Name +
+                   "/" + shop->GetSelectedItem(eItemType::Rear).Name;
+    }
+}
+
+bool Autopilot::tap(engine::Scene& i_Scene, const char* i_Name) {
+
+    // The object or the first button below it (a shop entry button holds its button on its picture).
+    engine::GameObject* target = i_Scene.Find(i_Name);
+    auto* button = target ? target->GetComponentInChildren<engine::Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return false;
+    engine::Vector2 point;
+    if (!UiObjectCentre(i_Scene, i_Name, point)) return false;
+    i_Scene.Module<engine::EventSystem>().Tap(point);
+    m_SinceTap = 0.0f;
+    return true;
+}
+
+bool Autopilot::shop(engine::Scene& i_Scene) {
+    using QuorvelSDKSlim::Shop::eItemType;
+    using QuorvelSDKSlim::Shop::ShopManager;
+    ShopManager* shops = ShopManager::Instance();
+    if (!shops || (m_ShopStep == eShopStep::None && !m_ShopAfterLevel)) return false;
+    if (m_SinceTap < kTapPause) return true;
+    m_ShopTime += engine::Time::UnscaledDeltaTime();
+    const bool open = i_Scene.Find(ShopManager::kShopScreen) || i_Scene.Find(ShopManager::kCarShopScreen);
+    // A shop that does not answer is left, so the run goes on.
+    if (m_ShopStep != eShopStep::None && m_ShopStep != eShopStep::Close && m_ShopTime > kStuckTime)
+        m_ShopStep = eShopStep::Close;
+    switch (m_ShopStep) {
+    case eShopStep::None: {
+        // The skins shop and the car shop in turn; the other one when the turn's shop has nothing to buy.
+        const bool skins = shops->HasSomethingToBuy(eItemType::Skin);
+        const bool cars = shops->HasSomethingToBuy(eItemType::Front) || shops->HasSomethingToBuy(eItemType::Rear);
+        if (!skins && !cars) {
+            m_ShopAfterLevel = false;
+            return false;
+        }
+        m_ShopUseCars = cars && (m_NextShopIsCars || !skins);
+        // The start screen takes taps once it has come in; until then the entry button is not pressed.
+        if (!tap(i_Scene, m_ShopUseCars ? "OpenCarShop" : "OpenShopButton")) {
+            if (m_ShopTime <= kStuckTime) return true;
+            m_ShopAfterLevel = false;
+            return false;
+        }
+        m_ShopAfterLevel = false;
+        m_NextShopIsCars = !m_ShopUseCars;
+        m_ShopStep = eShopStep::Open;
+        m_ShopTime = 0.0f;
+        return true;
+    }
+    case eShopStep::Open:
+        if (!open) return true;
+        if (shops->ActiveShop() == eItemType::Front) {
+            // The car shop opens on the fronts: the rears' tab when only they have something to buy.
+            if (!shops->HasSomethingToBuy(eItemType::Front)) tap(i_Scene, "Tab 1");
+        } else {
+            // The skins shop opens on the chosen skin's rarity: go to the first tab with something to buy.
+            const auto& rarities = shops->GetUsedRarity(shops->ActiveShop());
+            for (size_t i = 0; i < rarities.size(); ++i) {
+                const int cost = shops->ShopData().ShopTabData.Get(rarities[i]).RandomSkinCost;
+                if (!shops->HasSomethingToBuy(shops->GetCurrentItemsByRarity(rarities[i]), cost)) continue;
+                const std::string name = "Tab " + std::to_string(i);
+                tap(i_Scene, name.c_str());
+                break;
+            }
+        }
+        m_ShopStep = eShopStep::Buy;
+        m_SinceTap = 0.0f;
+        return true;
+    case eShopStep::Buy:
+        m_ShopUnlocked = false;
+        m_ShopStep = tap(i_Scene, "Unlock Cash Random Button") ? eShopStep::Wait : eShopStep::Close;
+        return true;
+    case eShopStep::Wait:
+        // The unlock selects the new item and stores it: the car wears it from the next level.
+        if (m_ShopUnlocked) m_ShopStep = eShopStep::Close;
+        return true;
+    case eShopStep::Close:
+        if (open) {
+            tap(i_Scene, "CloseButton");
+            return true;
+        }
+        m_ShopStep = eShopStep::None;
+        recordShopping();
+        return false;
+    }
+    return false;
+}
+
 std::string Autopilot::Line(const AutopilotLevelResult& i_Result) {
     char line[240];
     std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d of %d enemies killed%s%s%s", i_Result.Level,
@@ -362,7 +479,10 @@ std::string Autopilot::ReportJson(uint32_t i_Seed) const {
                           {"pooledObjects", r.PooledObjects},
                           {"coinsEarned", r.CoinsEarned},
                           {"coinsSpent", r.CoinsSpent},
-                          {"theme", r.Theme}});
+                          {"theme", r.Theme},
+                          {"coins", r.Coins},
+                          {"unlocked", r.Unlocked},
+                          {"car", r.Car}});
     }
     nlohmann::json report{{"seed", i_Seed},
                           {"levelsPlayed", int(m_Results.size())},

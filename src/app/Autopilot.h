@@ -17,6 +17,9 @@ class Scene;
 }
 class Player;
 class Level;
+namespace QuorvelSDKSlim::Shop {
+struct ItemData;
+}
 
 /// The autopilot's own data folder: a fresh temporary one, made on request and removed with the object, so that a
 /// run replays from level 1 and never touches the player's progress.
@@ -48,6 +51,12 @@ struct AutopilotLevelResult {
     int CoinsSpent = 0;
     /// Name of the colour theme the level was played in (empty when none was applied).
     std::string Theme;
+    /// Coins stored once the level's end screens and any shopping after it were done.
+    int Coins = 0;
+    /// Items unlocked after the level ("Skin Blaze", "Front Plough"), in order.
+    std::vector<std::string> Unlocked;
+    /// The car's stored look once the level and its shopping were done: skin, front and rear names.
+    std::string Car;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and
@@ -88,6 +97,8 @@ public:
 
 private:
     enum class ePhase { WaitStart, Driving, Ended };
+    /// Shopping between levels: open a shop, pay a random unlock, wait for it, close the shop.
+    enum class eShopStep { None, Open, Buy, Wait, Close };
 
     void onLevelStarted();
     void onLevelCompleted();
@@ -100,6 +111,14 @@ private:
     /// The ground-plane direction to steer in, scored over a fan of candidates.
     engine::Vector3 chooseDirection(engine::Scene& i_Scene, const Player& i_Player, const Level& i_Level);
     void releaseFinger(engine::Scene& i_Scene);
+    /// After a won level, on the start screen: when a shop has something to buy, buys one random unlock there
+    /// (the skins shop and the car shop in turn) with synthetic taps. True while it is busy shopping.
+    bool shop(engine::Scene& i_Scene);
+    /// Taps a UI object by name when it is on screen and can be pressed; true when it tapped.
+    bool tap(engine::Scene& i_Scene, const char* i_Name);
+    void onItemUnlocked(const QuorvelSDKSlim::Shop::ItemData& i_Item);
+    /// Brings the last level's coins and car look up to date.
+    void recordShopping();
 
     int m_Levels;
     bool m_TraceCoins = false;
@@ -117,4 +136,10 @@ private:
     engine::Vector2 m_FingerOrigin;
     engine::Vector3 m_LastDirection{0.0f, 0.0f, 1.0f};
     std::vector<engine::Vector3> m_Spikes;
+    eShopStep m_ShopStep = eShopStep::None;
+    bool m_ShopAfterLevel = false;
+    bool m_NextShopIsCars = false;
+    bool m_ShopUseCars = false;
+    bool m_ShopUnlocked = false;
+    float m_ShopTime = 0.0f;
 };

@@ -126,11 +126,14 @@ bool LoadContent(engine::Scene& i_Scene, const AppOptions& i_Options) {
     if (i_Options.StartLevel > 0)
         ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Options.StartLevel);
     engine::LoadScene(i_Scene, i_Options.Scene);
-    // The item pictures are drawn before the first frame, so every screen shows them from its first opening.
-    const QuorvelSDKSlim::Shop::ItemPicturesResult pictures =
-        QuorvelSDKSlim::Shop::RenderItemPictures(QuorvelSDKSlim::Shop::ShopConfig::Instance()->Shops);
+    // The item pictures are ready before the first frame, so every screen shows them from its first opening: read
+    // from the cache folder when it holds this catalogue's, else drawn and kept there.
+    const std::filesystem::path cache = engine::CacheDir::Get();
+    const QuorvelSDKSlim::Shop::ItemPicturesResult pictures = QuorvelSDKSlim::Shop::LoadOrRenderItemPictures(
+        QuorvelSDKSlim::Shop::ShopConfig::Instance()->Shops, cache.empty() ? cache : cache / "item-pictures.bin");
     if (pictures.Pictures > 0)
-        engine::Log::Info("shop: {} item pictures drawn in {:.1f} ms", pictures.Pictures, pictures.Milliseconds);
+        engine::Log::Info("shop: {} item pictures {} in {:.1f} ms", pictures.Pictures,
+                          pictures.FromCache ? "read from the cache" : "drawn", pictures.Milliseconds);
     return i_Options.Theme.empty() || ApplyNamedTheme(i_Options.Theme);
 }
 

@@ -27,6 +27,9 @@ void Screen_Welcome::OnDisable() { GameManagerBase::OnLevelStarted.Unsubscribe(t
 
 void Screen_Welcome::Reset() {
     MenuScreenBase::Reset();
+    // A reset shows the start screen again without opening it: its plain buttons (the shop buttons), turned off
+    // when it closed for the level, come back as they were made.
+    ResetPlainButtonsToOriginalInteractivity();
     SetSettingsButton();
     SetHint();
 }

@@ -1,16 +1,25 @@
 #include "shop/ItemPictures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
@@ -65,9 +74,24 @@ bool DrawnBounds(engine::GameObject* i_Model, std::vector<engine::MeshRenderer*>
     return any;
 }
 
+struct DrawnPicture {
+    eItemType Type;
+    int Index;
+    std::string Name;
+    std::vector<uint8_t> Pixels;
+};
+
+ItemPicturesResult DrawPictures(ShopsData& io_Catalogue, int i_Size, std::vector<DrawnPicture>* o_Drawn);
+
 } // namespace
 
 ItemPicturesResult RenderItemPictures(ShopsData& io_Catalogue, int i_Size) {
+    return DrawPictures(io_Catalogue, i_Size, nullptr);
+}
+
+namespace {
+
+ItemPicturesResult DrawPictures(ShopsData& io_Catalogue, int i_Size, std::vector<DrawnPicture>* o_Drawn) {
     ItemPicturesResult result;
     if (engine::Window::CurrentContextSerial() == 0) return result;
     const auto started = std::chrono::steady_clock::now();
@@ -91,6 +115,7 @@ ItemPicturesResult RenderItemPictures(ShopsData& io_Catalogue, int i_Size) {
         engine::RenderTexture target(i_Size, i_Size);
         camera->TargetTexture = &target;
         std::vector<engine::MeshRenderer*> renderers;
+        std::vector<uint8_t> pixels;
         for (auto& [type, shop] : io_Catalogue.ShopData) {
             engine::GameObject* parent = car ? car->FindDescendant(ModelParentName(type)) : nullptr;
             if (!parent) continue;
@@ -109,8 +134,9 @@ ItemPicturesResult RenderItemPictures(ShopsData& io_Catalogue, int i_Size) {
                 camera->NearClipPlane = std::max(0.01f, distance - radius * 2.0f);
                 camera->FarClipPlane = distance + radius * 2.0f;
                 if (!studio.Module<engine::SceneRenderer>().RenderNow(*camera)) continue;
-                std::shared_ptr<engine::Texture> picture = target.ToTexture();
-                if (!picture) continue;
+                if (!target.ReadPixels(pixels)) continue;
+                std::shared_ptr<engine::Texture> picture = engine::Texture::FromPixels(i_Size, i_Size, pixels.data());
+                if (o_Drawn) o_Drawn->push_back({type, item.Index, item.Name, pixels});
                 item.ShopSprite = engine::Sprite::FromTexture(std::move(picture));
                 item.RewardSprite = item.ShopSprite;
                 ++result.Pictures;
@@ -119,6 +145,202 @@ ItemPicturesResult RenderItemPictures(ShopsData& io_Catalogue, int i_Size) {
         camera->TargetTexture = nullptr;
     }
     if (game) game->MakeCurrent();
+    result.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+} // namespace
+
+// ----- the cache file -----
+//
+// "GSIP", format, key, picture size, count, then per picture: type, index, name length, name, size² RGBA pixels;
+// last the FNV-1a checksum of everything before it.
+
+namespace {
+
+constexpr char kMagic[4] = {'G', 'S', 'I', 'P'};
+// Raised whenever the drawing itself changes (studio light, framing), which the key cannot see.
+constexpr uint32_t kFormat = 1;
+constexpr uint64_t kFnvOffset = 1469598103934665603ull, kFnvPrime = 1099511628211ull;
+
+uint64_t Fnv(uint64_t i_Hash, const void* i_Data, size_t i_Size) {
+    const auto* bytes = static_cast<const unsigned char*>(i_Data);
+    for (size_t i = 0; i < i_Size; ++i) i_Hash = (i_Hash ^ bytes[i]) * kFnvPrime;
+    return i_Hash;
+}
+
+uint64_t HashFile(uint64_t i_Hash, const std::filesystem::path& i_Path) {
+    std::ifstream in(i_Path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = i_Path.filename().string();
+    i_Hash = Fnv(i_Hash, name.data(), name.size());
+    return Fnv(i_Hash, bytes.data(), bytes.size());
+}
+
+template <class T> void Put(std::string& o_Bytes, T i_Value) {
+    o_Bytes.append(reinterpret_cast<const char*>(&i_Value), sizeof i_Value);
+}
+
+/// Reads values in order; any read past the end fails the whole file.
+struct Reader {
+    const std::string& Bytes;
+    size_t At = 0;
+    bool Ok = true;
+    template <class T> T Get() {
+        T value{};
+        if (!Ok || At + sizeof value > Bytes.size()) {
+            Ok = false;
+            return value;
+        }
+        std::memcpy(&value, Bytes.data() + At, sizeof value);
+        At += sizeof value;
+        return value;
+    }
+    const char* Take(size_t i_Size) {
+        if (!Ok || At + i_Size > Bytes.size()) {
+            Ok = false;
+            return nullptr;
+        }
+        const char* data = Bytes.data() + At;
+        At += i_Size;
+        return data;
+    }
+};
+
+/// The most pictures a file for this catalogue can hold: one per item.
+int PictureCount(const ShopsData& i_Catalogue) {
+    int count = 0;
+    for (const auto& entry : i_Catalogue.ShopData) count += int(entry.second.Items().size());
+    return count;
+}
+
+/// Sets the pictures from the file's bytes; false (and nothing set) when the file is not for this catalogue.
+bool ReadCache(const std::string& i_Bytes, uint64_t i_Key, int i_Size, ShopsData& io_Catalogue, int& o_Pictures) {
+    if (i_Bytes.size() < sizeof kMagic + sizeof(uint64_t) || std::memcmp(i_Bytes.data(), kMagic, sizeof kMagic) != 0)
+        return false;
+    const size_t body = i_Bytes.size() - sizeof(uint64_t);
+    uint64_t stored = 0;
+    std::memcpy(&stored, i_Bytes.data() + body, sizeof stored);
+    if (Fnv(kFnvOffset, i_Bytes.data(), body) != stored) return false;
+    Reader in{i_Bytes};
+    in.Take(sizeof kMagic);
+    if (in.Get<uint32_t>() != kFormat || in.Get<uint64_t>() != i_Key || in.Get<int32_t>() != i_Size) return false;
+    const int count = in.Get<int32_t>();
+    if (!in.Ok || count < 0 || count > PictureCount(io_Catalogue)) return false;
+    const size_t pixelBytes = size_t(i_Size) * size_t(i_Size) * 4;
+    struct Found {
+        ItemData* Item;
+        const char* Pixels;
+    };
+    std::vector<Found> found;
+    for (int i = 0; i < count; ++i) {
+        const auto type = eItemType(in.Get<int32_t>());
+        const int index = in.Get<int32_t>();
+        const uint32_t nameLength = in.Get<uint32_t>();
+        const char* name = in.Take(nameLength);
+        const char* pixels = in.Take(pixelBytes);
+        if (!in.Ok) return false;
+        auto shop = io_Catalogue.ShopData.find(type);
+        if (shop == io_Catalogue.ShopData.end() || index < 0 || index >= int(shop->second.Items().size())) return false;
+        ItemData& item = shop->second.MutableItems()[size_t(index)];
+        if (item.Name != std::string_view(name, nameLength)) return false;
+        found.push_back({&item, pixels});
+    }
+    if (in.At != body) return false;
+    for (const Found& f : found) {
+        f.Item->ShopSprite = engine::Sprite::FromTexture(
+            engine::Texture::FromPixels(i_Size, i_Size, reinterpret_cast<const uint8_t*>(f.Pixels)));
+        f.Item->RewardSprite = f.Item->ShopSprite;
+    }
+    o_Pictures = count;
+    return true;
+}
+
+std::string CacheBytes(const std::vector<DrawnPicture>& i_Drawn, uint64_t i_Key, int i_Size) {
+    std::string bytes(kMagic, sizeof kMagic);
+    Put(bytes, kFormat);
+    Put(bytes, i_Key);
+    Put(bytes, int32_t(i_Size));
+    Put(bytes, int32_t(i_Drawn.size()));
+    for (const DrawnPicture& p : i_Drawn) {
+        Put(bytes, int32_t(p.Type));
+        Put(bytes, int32_t(p.Index));
+        Put(bytes, uint32_t(p.Name.size()));
+        bytes += p.Name;
+        bytes.append(reinterpret_cast<const char*>(p.Pixels.data()), p.Pixels.size());
+    }
+    Put(bytes, Fnv(kFnvOffset, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+/// Written beside the file and renamed over it, so a reader never sees half a file.
+void WriteCache(const std::filesystem::path& i_File, const std::string& i_Bytes) {
+    const std::filesystem::path partial = i_File.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(i_Bytes.data(), std::streamsize(i_Bytes.size()));
+        out.close();
+        if (!out) {
+            engine::Log::Warning("shop: cannot write the picture cache {}", partial.string());
+            std::error_code ec;
+            std::filesystem::remove(partial, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, i_File, ec);
+    if (ec) {
+        engine::Log::Warning("shop: cannot write the picture cache {}: {}", i_File.string(), ec.message());
+        std::filesystem::remove(partial, ec);
+    }
+}
+
+} // namespace
+
+uint64_t ItemPicturesKey(const ShopsData& i_Catalogue, int i_Size) {
+    uint64_t hash = Fnv(kFnvOffset, &kFormat, sizeof kFormat);
+    hash = Fnv(hash, &i_Size, sizeof i_Size);
+    // The catalogue as read: every item's type, place and name (the models are found by name).
+    for (const auto& [type, shop] : i_Catalogue.ShopData)
+        for (const ItemData& item : shop.Items()) {
+            const int32_t values[2] = {int32_t(type), int32_t(item.Index)};
+            hash = Fnv(hash, values, sizeof values);
+            hash = Fnv(hash, item.Name.data(), item.Name.size() + 1);
+        }
+    for (const char* prefab : {kCarPrefab, "prefabs/Car.json"}) hash = HashFile(hash, engine::Assets::Resolve(prefab));
+    // The materials the models are drawn with, in name order.
+    std::vector<std::filesystem::path> materials;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Assets::Resolve("materials"), ec))
+        if (entry.is_regular_file()) materials.push_back(entry.path());
+    std::sort(materials.begin(), materials.end());
+    for (const auto& file : materials) hash = HashFile(hash, file);
+    return hash;
+}
+
+ItemPicturesResult LoadOrRenderItemPictures(ShopsData& io_Catalogue, const std::filesystem::path& i_CacheFile,
+                                            int i_Size) {
+    ItemPicturesResult result;
+    if (engine::Window::CurrentContextSerial() == 0) return result;
+    const auto started = std::chrono::steady_clock::now();
+    const uint64_t key = ItemPicturesKey(io_Catalogue, i_Size);
+    if (!i_CacheFile.empty()) {
+        std::ifstream in(i_CacheFile, std::ios::binary);
+        if (in) {
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (ReadCache(bytes, key, i_Size, io_Catalogue, result.Pictures)) {
+                result.FromCache = true;
+                result.Milliseconds =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                return result;
+            }
+            engine::Log::Info("shop: the picture cache {} is out of date or damaged; drawing the pictures again",
+                              i_CacheFile.string());
+        }
+    }
+    std::vector<DrawnPicture> drawn;
+    result = DrawPictures(io_Catalogue, i_Size, &drawn);
+    if (!i_CacheFile.empty() && !drawn.empty()) WriteCache(i_CacheFile, CacheBytes(drawn, key, i_Size));
     result.Milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return result;
 }

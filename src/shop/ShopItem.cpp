@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,9 +34,9 @@ void ShopItem::OnDisable() {
 }
 
 void ShopItem::Initialize(const ItemData* i_Item, int i_Position) {
-    (void)i_Position;
     m_Item = i_Item;
     if (!i_Item) {
+        stopTweens();
         GetGameObject()->SetActive(false);
         return;
     }
@@ -55,6 +58,35 @@ void ShopItem::Initialize(const ItemData* i_Item, int i_Position) {
     if (auto* text = m_RequiredLevelText.Get()) text->SetText("Lv " + std::to_string(i_Item->RequiredLevel));
     if (auto* text = m_NameText.Get()) text->SetText(i_Item->Name);
     UpdateState();
+    appear(i_Position);
+}
+
+void ShopItem::stopTweens() {
+    engine::Tween::Kill(GetTransform());
+    GetTransform()->SetLocalScale(engine::Vector3::One());
+    m_IsAppearing = false;
+}
+
+void ShopItem::appear(int i_Position) {
+    stopTweens();
+    const ShopSettingsAppear& settings = ShopManager::Instance()->Settings().Appear;
+    if (settings.AppearDuration <= 0.0f) return;
+    m_IsAppearing = true;
+    GetTransform()->SetLocalScale(engine::Vector3::Zero());
+    // The tween targets the cell's transform, so it dies silently with the cell and `this` is safe to call.
+    engine::DOScale(GetTransform(), 1.0f, settings.AppearDuration)
+        .SetEase(settings.AppearEase)
+        .SetDelay(settings.AppearDelay.Evaluate(i_Position))
+        .OnComplete([this] { m_IsAppearing = false; })
+        .OnKill([this] { m_IsAppearing = false; });
+}
+
+void ShopItem::PunchScale(const PunchSettings& i_Punch, float i_Delay) {
+    stopTweens();
+    engine::DOPunchScale(GetTransform(), engine::Vector3::One() * i_Punch.Power, i_Punch.Duration, i_Punch.Vibration,
+                         i_Punch.Elasticity)
+        .SetDelay(i_Delay)
+        .OnKill([this] { GetTransform()->SetLocalScale(engine::Vector3::One()); });
 }
 
 void ShopItem::UpdateState() {
@@ -86,8 +118,9 @@ void ShopItem::applyVisibility() {
     Show(m_AdsRoot.Get(), m_State == eState::Ads && reached);
 }
 
-void ShopItem::Select(bool i_ForcePossible) {
+void ShopItem::Select(bool i_ForcePossible, bool i_Animate) {
     if (!m_Item) return;
+    if (i_Animate && !m_IsAppearing) PunchScale(ShopManager::Instance()->Settings().Tweens.PunchOnSelect);
     ShopManager* shop = ShopManager::Instance();
     const bool stored = shop->GetSelectedItem(m_Item->ItemType).Index == m_Item->Index;
     const bool locked = !m_Item->IsUnlocked();
@@ -102,7 +135,10 @@ void ShopItem::Deselect() {
 }
 
 void ShopItem::onClick() {
-    if (m_isClickDisabled || !m_Item) return;
+    if (!m_Item) return;
+    // The cell answers a tap even while taps are ignored, so a tap during a draw is seen to land.
+    if (!m_IsAppearing) PunchScale(ShopManager::Instance()->Settings().Tweens.PunchOnSelect);
+    if (m_isClickDisabled) return;
     ShopManager* shop = ShopManager::Instance();
     shop->ClickItem(*m_Item);
     switch (m_State) {

@@ -22,8 +22,12 @@ public:
     void UpdateState();
     /// Frames the cell: the selected frame for the stored selection, the possible frame for a locked item that is
     /// previewed (forced, or a video item).
-    void Select(bool i_ForcePossible);
+    void Select(bool i_ForcePossible, bool i_Animate = false);
     void Deselect();
+    /// Punches the cell's scale by `i_Punch` (a settings entry); a punch or appear already running stops first, and
+    /// the scale ends at 1 whatever happens.
+    void PunchScale(const struct PunchSettings& i_Punch, float i_Delay = 0.0f);
+    bool IsAppearing() const { return m_IsAppearing; }
     void DisableClick() { m_isClickDisabled = true; }
     void EnableClick() { m_isClickDisabled = false; }
 
@@ -40,10 +44,13 @@ public:
 
 private:
     void applyVisibility();
+    void appear(int i_Position);
+    void stopTweens();
 
     const ItemData* m_Item = nullptr;
     eState m_State = eState::None;
     bool m_isClickDisabled = false;
+    bool m_IsAppearing = false;
     engine::Ref<engine::Image> m_BackgroundPanelImage;
     engine::Ref<engine::Image> m_FrameSelectedImage;
     engine::Ref<engine::Image> m_FramePossibleSelectedImage;

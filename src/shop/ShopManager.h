@@ -93,6 +93,8 @@ public:
     void UnlockAllItems(eItemType i_Type) const;
 
     eItemType ActiveShop() const { return m_ActiveShop; }
+    /// The car shop's tabs switch the shop its selections and previews belong to (fronts or rears).
+    void SetActiveShop(eItemType i_Type) { m_ActiveShop = i_Type; }
     bool IsPossibleElementSelected() const { return m_IsPossibleElementSelected; }
 
     static void Reflect(engine::FieldList<ShopManager>& f);

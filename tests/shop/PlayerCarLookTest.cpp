@@ -1,6 +1,9 @@
 // The shipped catalogue against the shipped cars: every item has its model, the level rewards always have a next
 // item, and the player's car (only the player's) shows the stored skin, front and back with the matching saw.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -146,4 +149,61 @@ TEST_F(PlayerCarLookTest, EveryItemGetsAPictureDrawnFromItsModel) {
         }
     EXPECT_EQ(result.Pictures, items);
     EXPECT_EQ(int(distinct.size()), items) << "no two items look the same";
+}
+
+// The picture cache: a cold start draws and writes the file, a warm start reads the same pictures back without
+// drawing, and a file that is damaged, for another picture size or for another catalogue is drawn over, never used.
+TEST_F(PlayerCarLookTest, PicturesAreReadBackFromTheCacheOnlyWhenTheFileFitsTheCatalogue) {
+    engine::Window* window = test::OpenOffscreen(*m_Scene, 64, 64);
+    ASSERT_NE(window, nullptr);
+    gametest::TempFolder cache;
+    const std::filesystem::path file = cache.Path() / "item-pictures.bin";
+    ShopsData& catalogue = ShopConfig::Instance()->Shops;
+    const auto pixels = [&] {
+        std::string all;
+        for (const auto& [type, shop] : catalogue.ShopData)
+            for (const ItemData& item : shop.Items())
+                if (item.ShopSprite)
+                    all.append(item.ShopSprite->GetTexture()->Pixels().begin(),
+                               item.ShopSprite->GetTexture()->Pixels().end());
+        return all;
+    };
+
+    const ItemPicturesResult cold = LoadOrRenderItemPictures(catalogue, file, 32);
+    ASSERT_FALSE(cold.FromCache);
+    ASSERT_GT(cold.Pictures, 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string drawn = pixels();
+    for (auto& [type, shop] : catalogue.ShopData)
+        for (ItemData& item : shop.MutableItems()) item.ShopSprite = item.RewardSprite = nullptr;
+    const ItemPicturesResult warm = LoadOrRenderItemPictures(catalogue, file, 32);
+    EXPECT_TRUE(warm.FromCache);
+    EXPECT_EQ(warm.Pictures, cold.Pictures);
+    EXPECT_EQ(pixels(), drawn) << "the cached pictures are the drawn ones";
+
+    struct Case {
+        const char* What;
+        std::function<void()> Spoil;
+        int Size;
+    };
+    const auto flipByte = [&](std::uintmax_t i_At) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(std::streamoff(i_At));
+        const char c = char(f.get());
+        f.seekp(std::streamoff(i_At));
+        f.put(char(c ^ 0x5A));
+    };
+    const Case cases[] = {
+        {"a damaged picture", [&] { flipByte(std::filesystem::file_size(file) / 2); }, 32},
+        {"a cut-off file", [&] { std::filesystem::resize_file(file, std::filesystem::file_size(file) - 100); }, 32},
+        {"another picture size", [] {}, 16},
+        {"a renamed item", [&] { catalogue.ShopData.begin()->second.MutableItems()[0].Name += "X"; }, 16},
+    };
+    for (const Case& c : cases) {
+        c.Spoil();
+        const ItemPicturesResult again = LoadOrRenderItemPictures(catalogue, file, c.Size);
+        EXPECT_FALSE(again.FromCache) << c.What;
+        EXPECT_TRUE(LoadOrRenderItemPictures(catalogue, file, c.Size).FromCache) << c.What << ": written anew";
+    }
+    catalogue.ShopData.begin()->second.MutableItems()[0].Name.pop_back();
 }

@@ -104,12 +104,20 @@ GameObject* Scene::CreateInactiveGameObject(std::string i_Name, Transform* i_Par
     return go;
 }
 
+namespace {
+// Depth first through active objects only, so an inactive namesake earlier in the tree does not hide an active one.
+GameObject* FindActive(GameObject* i_Object, std::string_view i_Name) {
+    if (!i_Object->ActiveSelf()) return nullptr;
+    if (i_Object->Name() == i_Name) return i_Object;
+    for (int i = 0; i < i_Object->ChildCount(); ++i)
+        if (GameObject* g = FindActive(i_Object->Child(i), i_Name)) return g;
+    return nullptr;
+}
+} // namespace
+
 GameObject* Scene::Find(std::string_view i_Name) const {
-    for (auto& r : m_Roots) {
-        if (!r->ActiveInHierarchy()) continue;
-        if (r->Name() == i_Name) return r.get();
-        if (GameObject* g = r->FindDescendant(i_Name); g && g->ActiveInHierarchy()) return g;
-    }
+    for (auto& r : m_Roots)
+        if (GameObject* g = FindActive(r.get(), i_Name)) return g;
     return nullptr;
 }
 

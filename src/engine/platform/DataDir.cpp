@@ -83,3 +83,34 @@ const fs::path& Get() {
 }
 
 } // namespace engine::DataDir
+
+namespace engine::CacheDir {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path g_CachePath;
+} // namespace
+
+fs::path Default() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "gearsaw";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "gearsaw";
+    return {};
+}
+
+void Set(const fs::path& i_Path) { g_CachePath = i_Path; }
+
+fs::path Get() {
+    const fs::path folder = g_CachePath.empty() ? Default() : g_CachePath;
+    if (folder.empty()) return {};
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        Log::Warning("cannot create the cache folder {}; nothing is cached", folder.string());
+        return {};
+    }
+    return folder;
+}
+
+} // namespace engine::CacheDir

@@ -31,3 +31,16 @@ private:
 };
 
 } // namespace engine::DataDir
+
+// The folder for files the game can always make again (pictures drawn at start-up): $XDG_CACHE_HOME/gearsaw, else
+// ~/.cache/gearsaw. Losing it costs only time.
+namespace engine::CacheDir {
+
+/// Sets the cache folder for this run (tests use a folder of their own); empty goes back to the default.
+void Set(const std::filesystem::path& i_Path);
+/// The cache folder, created on first use; empty when it cannot be made (nothing is cached then).
+std::filesystem::path Get();
+/// The default folder from the environment, without creating it; empty without $XDG_CACHE_HOME and $HOME.
+std::filesystem::path Default();
+
+} // namespace engine::CacheDir
