@@ -140,6 +140,11 @@ void ExtendedButton_RV::ResetState() {
     ExtendedButton_FadeAnim::ResetState();
 }
 
+ExtendedButton_RV::~ExtendedButton_RV() {
+    AdsManagerBase::OnRewardVideoAvailabilityChange.Unsubscribe(this,
+                                                                &ExtendedButton_RV::onRewardVideoAvailabilityChange);
+}
+
 void ExtendedButton_RV::OnDestroy() {
     ExtendedButton_FadeAnim::OnDestroy();
     setAutoInteractivityEvent(false);

@@ -33,6 +33,9 @@ public:
     void ResetState() override;
     /// A button destroyed while following availability stops hearing of it.
     void OnDestroy() override;
+    /// A scene torn down can still set the button up again after its OnDestroy (a screen resetting its buttons as
+    /// it goes), so the availability subscription is dropped here too, and never outlives the button.
+    ~ExtendedButton_RV() override;
     /// SetInteractable(i_Value, RV_Availability).
     void SetInteractable(bool i_Value) override;
     /// True follows availability (usable only while a video is loaded), false stops following it.

@@ -238,6 +238,19 @@ TEST_F(EndScreensTest, TheDialTicksAsTheNeedlePassesEachSection) {
     EXPECT_GT(passes, 2) << "the needle swung over several sections";
 }
 
+TEST_F(EndScreensTest, ClearingTheSceneLeavesNoRewardVideoButtonListening) {
+    // The reward screen's video buttons follow the videos' availability; a scene torn down while they do must take
+    // every one of them off the availability list, or the next scene's ads manager calls into freed buttons.
+    const size_t before = AdsManagerBase::OnRewardVideoAvailabilityChange.Count();
+    Load();
+    Menu().OpenMenuScreen("Screen_LevelCompletedReward");
+    Frames(120);
+    ASSERT_GT(AdsManagerBase::OnRewardVideoAvailabilityChange.Count(), before)
+        << "the claim button follows availability";
+    Scene().Clear();
+    EXPECT_EQ(AdsManagerBase::OnRewardVideoAvailabilityChange.Count(), before);
+}
+
 TEST_F(EndScreensTest, TheRVButtonFollowsAvailabilityAndARefusalWaitsForTheNextChange) {
     m_Network->RewardVideoAvailable = false;
     Load();
