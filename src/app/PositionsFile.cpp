@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
+#include "input/InputManager.h"
 #include "storage/StorageManager.h"
 #include "vehicles/Bot.h"
 #include "vehicles/Level.h"
@@ -38,8 +39,10 @@ void PositionsFile::AfterFrame(engine::Scene& i_Scene, int i_Frame) {
     const GameManager* game = GameManager::Existing();
     const StorageManager* storage = StorageManager::Existing();
     const int height = engine::Screen::Height();
-    std::fprintf(f, "frame %d\nstate %d\nlevel %d\nscreen %d %d\n", i_Frame, game ? int(game->GameState) : -1,
-                 storage ? storage->CurrentLevel() : -1, engine::Screen::Width(), height);
+    const InputManager* input = InputManager::Existing();
+    std::fprintf(f, "frame %d\nstate %d\nlevel %d\nscreen %d %d\nheld %d\n", i_Frame, game ? int(game->GameState) : -1,
+                 storage ? storage->CurrentLevel() : -1, engine::Screen::Width(), height,
+                 input && input->IsInputDown() ? 1 : 0);
     for (const AutopilotTap& tap : Autopilot::Taps()) {
         engine::GameObject* target = i_Scene.Find(tap.Button);
         if (!target) continue;
@@ -55,7 +58,7 @@ void PositionsFile::AfterFrame(engine::Scene& i_Scene, int i_Frame) {
         int x = 0, y = 0;
         const Player* player = level->GetGameObject()->GetComponentInChildren<Player>();
         if (player && !player->IsDead() && OnScreen(*camera, *player->GetTransform(), x, y))
-            std::fprintf(f, "player %d %d\n", x, y);
+            std::fprintf(f, "player %d %d\nheight %.2f\n", x, y, double(player->GetTransform()->Position().y));
         for (const Bot* bot : level->Bots())
             if (bot && !bot->IsDead() && bot->GetGameObject()->ActiveInHierarchy() &&
                 OnScreen(*camera, *bot->GetTransform(), x, y))

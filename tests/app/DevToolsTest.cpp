@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -103,25 +104,28 @@ TEST_F(DevToolsTest, ThePositionsFileTellsWhereTheCarsAndTheButtonAreInTheWindow
     }
     std::ifstream in(path);
     ASSERT_TRUE(in) << "the file is written";
-    std::map<std::string, std::vector<int>> seen;
-    for (std::string word; in >> word;) {
-        int a = 0, b = 0;
-        in >> a;
-        if (word == "tap" || word == "player" || word == "bot" || word == "screen") in >> b;
+    std::map<std::string, std::vector<float>> seen;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        float a = 0.0f, b = 0.0f;
+        words >> word >> a >> b;
         seen[word] = {a, b};
     }
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".part")) << "the file is replaced whole";
     ASSERT_EQ(seen.count("screen"), 1u);
-    const int width = seen["screen"][0], height = seen["screen"][1];
-    EXPECT_EQ(seen["level"][0], 1);
-    EXPECT_EQ(seen["state"][0], int(eGameState::Idle));
+    const float width = seen["screen"][0], height = seen["screen"][1];
+    EXPECT_EQ(seen["level"][0], 1.0f);
+    EXPECT_EQ(seen["state"][0], float(int(eGameState::Idle)));
+    EXPECT_EQ(seen["held"][0], 0.0f) << "no finger on the welcome screen";
+    EXPECT_NEAR(seen["height"][0], 0.0f, 0.2f) << "the player's car stands on the ground";
     ASSERT_EQ(seen.count("tap"), 1u) << "the start button";
     ASSERT_EQ(seen.count("player"), 1u);
     ASSERT_EQ(seen.count("bot"), 1u);
     for (const char* what : {"tap", "player", "bot"}) {
-        EXPECT_GE(seen[what][0], 0) << what;
+        EXPECT_GE(seen[what][0], 0.0f) << what;
         EXPECT_LT(seen[what][0], width) << what;
-        EXPECT_GE(seen[what][1], 0) << what;
+        EXPECT_GE(seen[what][1], 0.0f) << what;
         EXPECT_LT(seen[what][1], height) << what;
     }
     EXPECT_GT(seen["player"][1], seen["bot"][1]) << "the player's car sits below the bot in the window";
