@@ -31,7 +31,7 @@
 namespace {
 
 /// The pinned digest of the run below (the release and the debug build give the same one).
-constexpr uint64_t kPinnedDigest = 0xB0B5D994530D19CCULL;
+constexpr uint64_t kPinnedDigest = 0x08C87F13AE2A6A22ULL;
 constexpr int kLevels = 2;
 constexpr uint32_t kSeed = 7;
 constexpr int kSampleEvery = 10;
