@@ -27,6 +27,9 @@ struct AppOptions {
     int StartLevel = 0;
     /// Developer shortcuts and the frame-rate counter in a release build (a debug build always has them).
     bool Dev = false;
+    /// With the developer tools on: the file the game keeps rewriting with the cars' and buttons' places on screen
+    /// (empty: none).
+    std::string Positions;
     /// Name of a colour theme to apply from the start (played or not) in place of the first playable one; empty for
     /// the usual order.
     std::string Theme;

@@ -15,6 +15,7 @@
 #include "app/Autopilot.h"
 #include "app/DevTools.h"
 #include "app/GameTypes.h"
+#include "app/PositionsFile.h"
 #include "app/StoreWarning.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
@@ -334,11 +335,19 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
     if (!LoadContent(scene, i_Options)) return 2;
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
+    std::unique_ptr<PositionsFile> positions =
+        dev && !i_Options.Positions.empty() ? std::make_unique<PositionsFile>(i_Options.Positions) : nullptr;
+    AfterFrameHook afterFrame = i_AfterFrame;
+    if (positions)
+        afterFrame = [&positions, i_AfterFrame](engine::Scene& i_Scene, int i_Frame) {
+            positions->AfterFrame(i_Scene, i_Frame);
+            if (i_AfterFrame) i_AfterFrame(i_Scene, i_Frame);
+        };
     // Whoever sees the window sees when progress cannot be saved; the terminal and the log get the warning anyway.
     std::unique_ptr<StoreWarning> storeWarning = window && !i_Options.Demo ? std::make_unique<StoreWarning>() : nullptr;
 
     if (!StartSound(scene, i_Options)) return 1;
-    RunFrames(scene, i_Options, window, dev.get(), storeWarning.get(), autopilot.get(), i_AfterFrame);
+    RunFrames(scene, i_Options, window, dev.get(), storeWarning.get(), autopilot.get(), afterFrame);
     if (!FinishSound(scene, i_Options)) return 1;
     if (!SaveScreenshot(window, i_Options)) return 1;
     return autopilot ? ReportAutoplay(*autopilot, i_Options) : 0;

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", options.Dev,
                  "Developer shortcuts and a frame-rate counter: F1 win, F2 fail with revive, F3 fail, F4/F5 previous "
                  "and next level, F6 reset level, F7 reset game, F8 counter");
+    cli.add_option("--positions", options.Positions,
+                   "With the developer tools on: keep writing where the cars and the button to press are on screen "
+                   "to this file (window pixels from the top left), for driving the game through the window system");
     cli.add_option("--theme", options.Theme,
                    "Start with the colour theme of this name (one of config/ColorScheme.json, played or not); winning "
                    "moves on to the next playable theme as usual");

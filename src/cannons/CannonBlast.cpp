@@ -72,7 +72,7 @@ engine::SlicePlane CannonBlast::CutThrough(Vector3 i_Part, Vector3 i_Center, Vec
 void CannonBlast::SliceParts(Vector3 i_Center, const BlastScatter& i_Scatter) {
     for (SliceableObjectVehicle* part : m_DummySliceables) {
         if (!part) continue;
-        const engine::Renderer* renderer = part->GetComponent<engine::Renderer>();
+        const engine::Renderer* renderer = part->GetComponentInChildren<engine::Renderer>();
         const Vector3 at = renderer ? renderer->Bounds().center : part->GetTransform()->Position();
         const Vector3 side = part->Character() ? part->Character()->GetTransform()->Right() : Vector3::Right();
         const engine::SlicePlane plane = CutThrough(at, i_Center, side);

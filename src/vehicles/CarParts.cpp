@@ -57,9 +57,9 @@ void CarParts::DestroyPart(Vector3 i_Pos, Vector3 i_Rot, bool i_IsPlayer) {
     PartBrokenEvent::Trigger(i_IsPlayer, i_Pos);
     PlayVFX(ePoolType::CarPartExplosion, i_Pos + Vector3(0.0f, 0.5f, 0.0f), i_Rot);
     ThrowPart(i_Rot);
-    // The pop: the part swells as it leaves the car and settles back while it flies.
-    if (General().PartPopScale > 0.0f && General().PartPopTime > 0.0f)
-        engine::DOPunchScale(GetTransform(), Vector3::One() * General().PartPopScale, General().PartPopTime, 1, 0.5f);
+    // The pop: the drawn part swells as it leaves the car and settles back while it flies; its collider keeps its size.
+    if (engine::Transform* mesh = m_Mesh.Get(); mesh && General().PartPopScale > 0.0f && General().PartPopTime > 0.0f)
+        engine::DOPunchScale(mesh, Vector3::One() * General().PartPopScale, General().PartPopTime, 1, 0.5f);
     m_IsDestroyed = true;
     if (CharacterBase* car = m_Character.Get()) car->SetCarPartState(m_CarPartType);
 }
@@ -113,8 +113,8 @@ void CarParts::PlayVFX(ePoolType i_PoolType, Vector3 i_Position, Vector3 i_Rotat
 
 void CarParts::ShowBite() {
     if (m_IsDestroyed) return;
-    // No shake asked for, no shake frames: the part's pose is left alone.
-    if (General().PartHitShake > 0.0f) m_ShakeTimer = General().PartHitShakeTime;
+    // No shake asked for (or no mesh of its own to shake), no shake frames: the mesh's pose is left alone.
+    if (m_Mesh && General().PartHitShake > 0.0f) m_ShakeTimer = General().PartHitShakeTime;
     ShowDamage();
 }
 
@@ -139,10 +139,20 @@ void CarParts::ShowDamage() {
     renderer->SetPropertyBlock(m_DummyTintBlock);
 }
 
+engine::Bounds CarParts::RestBounds() const {
+    const engine::Renderer* renderer = m_Renderer.Get();
+    if (!renderer) return {};
+    engine::Bounds box = renderer->Bounds();
+    const engine::Transform* mesh = m_Mesh.Get();
+    if (mesh && m_ShakeTimer > 0.0f && mesh->Parent())
+        box.center -= mesh->Position() - mesh->Parent()->TransformPoint(m_MeshRestPosition);
+    return box;
+}
+
 void CarParts::StopShaking() {
     if (m_ShakeTimer <= 0.0f) return;
     m_ShakeTimer = 0.0f;
-    GetTransform()->SetLocalPosition(m_OriginalPosition);
+    if (engine::Transform* mesh = m_Mesh.Get()) mesh->SetLocalPosition(m_MeshRestPosition);
 }
 
 void CarParts::Update() {
@@ -155,8 +165,8 @@ void CarParts::Update() {
     m_ShakeTimer -= dt;
     m_ShakeClock += dt;
     const float a = General().PartHitShake;
-    GetTransform()->SetLocalPosition(m_OriginalPosition + Vector3(a * std::sin(m_ShakeClock * kShakeRateX), 0.0f,
-                                                                  a * std::sin(m_ShakeClock * kShakeRateZ)));
+    m_Mesh->SetLocalPosition(m_MeshRestPosition + Vector3(a * std::sin(m_ShakeClock * kShakeRateX), 0.0f,
+                                                          a * std::sin(m_ShakeClock * kShakeRateZ)));
 }
 
 void CarParts::ResetPosition() {
@@ -214,7 +224,15 @@ void CarParts::SetRefs(engine::SetRefsContext& i_Context) {
         i_Context.AddError("car part \"" + go->Name() + "\" has no Rigidbody below it");
     } else {
         m_Collier = m_Body->GetComponent<engine::BoxCollider>();
+        // The drawn mesh sits on the body's "Mesh" child, so it can shake and pop without its collider; a body that
+        // draws itself is still sized and tinted, but not shaken.
         m_Renderer = m_Body->GetComponent<engine::Renderer>();
+        if (!m_Renderer)
+            if (engine::Transform* mesh = m_Body->GetTransform()->Find("Mesh"))
+                if ((m_Renderer = mesh->GetGameObject()->GetComponent<engine::Renderer>())) {
+                    m_Mesh = mesh;
+                    m_MeshRestPosition = mesh->LocalPosition();
+                }
         if (!m_Collier) i_Context.AddError("car part \"" + go->Name() + "\": its body has no BoxCollider");
         if (!m_Renderer) i_Context.AddError("car part \"" + go->Name() + "\": its body has no renderer");
     }

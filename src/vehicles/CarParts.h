@@ -1,6 +1,7 @@
 // One destructible part of a car (its centre, a front or a back variant): takes damage from saws and spikes, shakes
 // under each bite and darkens as its health falls, breaks off with a pop and is thrown away from the blow, and tells
-// its car when that happens.
+// its car when that happens. The shake and the pop move only the drawn mesh (the "Mesh" child of the part's body),
+// never the body and its colliders, so they are seen and not felt.
 #pragma once
 #include "core/ReflectFwd.h"
 #include "core/ePoolType.h"
@@ -49,6 +50,8 @@ public:
     float DamageShown() const;
     /// Seconds of shaking left from the last bite.
     float ShakeTimeLeft() const { return m_ShakeTimer; }
+    /// The renderer's world box where the mesh rests, the shake taken out: what the car's capsule is sized from.
+    engine::Bounds RestBounds() const;
 
     /// Shakes the part while it is being cut, around its authored place.
     void Update() override;
@@ -84,6 +87,9 @@ protected:
     float m_MaxHealth = 0.0f;
     float m_ShakeTimer = 0.0f;
     float m_ShakeClock = 0.0f;
+    // What the shake and the pop move: the renderer's object when it sits below the body, else nothing.
+    engine::Ref<engine::Transform> m_Mesh;
+    engine::Vector3 m_MeshRestPosition;
     // The damage tint's block, made once, so a bite only rewrites its one colour.
     engine::MaterialPropertyBlock m_DummyTintBlock;
 };

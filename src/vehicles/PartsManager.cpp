@@ -8,7 +8,7 @@
 #include "vehicles/SkinPicker.h"
 #include "vehicles/WeaponPicker.h"
 
-PartsManager::PartsManager() { m_ActiveRenderers.reserve(2); }
+PartsManager::PartsManager() { m_ActiveParts.reserve(2); }
 
 void PartsManager::SetParts(int i_SkinIndex, int i_FrontPartIndex, int i_BackPartIndex) {
     if (ItemSelector* selector = m_ItemSelector.Get())
@@ -63,11 +63,11 @@ void PartsManager::EjectRagdoll() {
 }
 
 engine::Bounds PartsManager::CalculateCapulsize() {
-    m_ActiveRenderers.clear();
+    m_ActiveParts.clear();
     for (CarPartPicker* picker : {m_FrontPartPicker.Get(), m_BackPartPicker.Get()}) {
         CarParts* part = picker ? picker->GetActiveCarPart() : nullptr;
         if (part && part->IsActive())
-            if (engine::Renderer* r = part->GetRenderer()) m_ActiveRenderers.push_back(r);
+            if (part->GetRenderer()) m_ActiveParts.push_back(part);
     }
     // Measured with the car unrotated, so the box runs along the car's own axes.
     engine::Transform* car = GetTransform();
@@ -76,8 +76,9 @@ engine::Bounds PartsManager::CalculateCapulsize() {
     engine::Bounds box;
     CarParts* center = m_Center.Get();
     if (center && center->GetGameObject()->ActiveInHierarchy())
-        if (engine::Renderer* r = center->GetRenderer()) box = r->Bounds();
-    for (engine::Renderer* r : m_ActiveRenderers) box.Encapsulate(r->Bounds());
+        if (center->GetRenderer()) box = center->RestBounds();
+    // Where the meshes rest, not where a bite's shake has them this frame: the capsule is the same shaken or not.
+    for (const CarParts* part : m_ActiveParts) box.Encapsulate(part->RestBounds());
     box.center -= car->Position();
     car->SetRotation(rotation);
     return box;

@@ -58,7 +58,8 @@ private:
     engine::Ref<CarPartPicker> m_FrontPartPicker;
     engine::Ref<CarPartPicker> m_BackPartPicker;
     engine::Ref<WeaponPicker> m_WeaponPicker;
-    std::vector<engine::Renderer*> m_ActiveRenderers;
+    // Scratch list of the surviving front and back parts the capsule is measured around.
+    std::vector<const CarParts*> m_ActiveParts;
     float m_FrontPartHealth = 0.0f;
     float m_BackPartHealth = 0.0f;
     float m_TotalPartHealth = 0.0f;

@@ -6,14 +6,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
 #include "app/Runner.h"
+#include "config/GameConfig.h"
 #include "core/GameTestSupport.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,7 +31,7 @@
 namespace {
 
 /// The pinned digest of the run below (the release and the debug build give the same one).
-constexpr uint64_t kPinnedDigest = 0x05ED46B4661281F4ULL;
+constexpr uint64_t kPinnedDigest = 0x08C87F13AE2A6A22ULL;
 constexpr int kLevels = 2;
 constexpr uint32_t kSeed = 7;
 constexpr int kSampleEvery = 10;
@@ -103,7 +109,7 @@ void Sample(engine::Scene& i_Scene, int i_Frame, Fnv1a64& io_Hash, Scratch& io_S
 }
 
 /// Plays the levels with the autopilot from a fresh data folder at the headless frame time and hashes the run.
-RunDigest DigestOfRun() {
+RunDigest DigestOfRun(const std::string& i_Assets = "") {
     gametest::TempFolder data;
     AppOptions options;
     options.Headless = true;
@@ -113,7 +119,7 @@ RunDigest DigestOfRun() {
     options.FrameTime = 1.0f / 60.0f;
     options.DataDir = data.Path().string();
     const char* assets = std::getenv("GEARSAW_ASSETS");
-    options.Assets = assets ? assets : GEARSAW_SOURCE_ASSETS;
+    options.Assets = !i_Assets.empty() ? i_Assets : assets ? assets : GEARSAW_SOURCE_ASSETS;
     Fnv1a64 hash;
     RunDigest run;
     Scratch scratch;
@@ -152,6 +158,37 @@ TEST(RunDigestTest, ASecondRunInTheSameProcessGivesTheSameDigest) {
         << "a run leaves state behind that changes the next one\nfirst:  " << first.LastSample
         << "\nsecond: " << again.LastSample;
     EXPECT_EQ(first.Frames, again.Frames);
+}
+
+// The bite's shake and the break-off's pop are drawn only: the same seeded run with both switched off moves every
+// car, part and coin exactly as the shipped one does.
+TEST(RunDigestTest, TheBitesShakeAndPopChangeNothingThePhysicsSees) {
+    const char* shipped = std::getenv("GEARSAW_ASSETS");
+    gametest::TempFolder still;
+    std::filesystem::copy(shipped ? shipped : GEARSAW_SOURCE_ASSETS, still.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path config = still.Path() / "config" / "GameConfig.json";
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(config));
+    nlohmann::json& general = json["GamePlay"]["GeneralParameters"];
+    ASSERT_GT(general.value("PartHitShake", 0.0), 0.0) << "the shipped game shakes a bitten part";
+    ASSERT_GT(general.value("PartPopScale", 0.0), 0.0) << "the shipped game pops a part that breaks off";
+    general["PartHitShake"] = 0;
+    general["PartPopScale"] = 0;
+    std::ofstream(config) << json.dump(2);
+
+    const RunDigest shaking = DigestOfRun();
+    // Parsed assets and the configuration are kept for the process: the other folder is read afresh, and the
+    // shipped one again afterwards.
+    const auto forget = [] {
+        engine::Assets::ClearCache();
+        GameConfig::SetInstance(nullptr);
+    };
+    forget();
+    const RunDigest steady = DigestOfRun(still.Path().string());
+    forget();
+    EXPECT_EQ(Hex(shaking.Value), Hex(steady.Value))
+        << "shaking:  " << shaking.LastSample << "\nsteady: " << steady.LastSample;
+    EXPECT_EQ(shaking.Frames, steady.Frames);
 }
 
 } // namespace

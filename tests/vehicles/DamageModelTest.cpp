@@ -1,5 +1,6 @@
 // The damage model of car parts: a part breaks off when its health reaches 0, the centre part passes damage on to
-// the car only, a destroyed part takes nothing at all, and the last attacker decides whose kill a death is.
+// the car only, a destroyed part takes nothing at all, the last attacker decides whose kill a death is, and a bite's
+// shake and a break-off's pop are drawn without moving anything the physics sees.
 #include <string>
 
 #include "VehicleTestSupport.h"
@@ -156,6 +157,47 @@ TEST_F(DamageModelTest, KillingABotRefillsThePlayerFromThePartsStillOn) {
     Front(bot)->TakeDamage(kHit, kNormal, true, 1.0f);
     bot->CharacterDeath();
     EXPECT_FLOAT_EQ(player->CurrentHealth(), front) << "the starting health of the front part alone";
+}
+
+// The bitten part's mesh jitters and settles back, the part that breaks off swells; all the while the part's body,
+// its collider and the car's capsule stay exactly where they would be without either.
+TEST_F(DamageModelTest, ABitesShakeAndABreakOffsPopMoveOnlyTheDrawnMesh) {
+    GeneralParameter& g = Config().GamePlay.GeneralParameters;
+    g.PartHitShake = 0.1f;
+    g.PartHitShakeTime = 0.1f;
+    g.PartPopScale = 0.5f;
+    g.PartPopTime = 0.3f;
+    Player* player = StartedPlayer();
+    CarParts* front = Front(player);
+    engine::Transform* mesh = front->Body()->GetTransform()->Find("Mesh");
+    ASSERT_NE(mesh, nullptr);
+    const engine::Vector3 meshRest = mesh->LocalPosition();
+    const engine::Transform* body = front->Body()->GetTransform();
+    const engine::Vector3 bodyRest = body->LocalPosition();
+    const auto* collider = front->Body()->GetComponent<engine::BoxCollider>();
+    const engine::Vector3 colliderSize = collider->Size();
+    const engine::Bounds capsule = player->Parts()->CalculateCapulsize();
+
+    front->TakeDamage(kHit, kNormal, false, 1.0f);
+    Steps(2);
+    const float moved = (mesh->LocalPosition() - meshRest).Magnitude();
+    EXPECT_GT(moved, 0.01f) << "the bitten mesh shakes";
+    EXPECT_LE(moved, 0.1f * 1.5f) << "no further than the shake's reach";
+    EXPECT_EQ(body->LocalPosition(), bodyRest) << "the part's body does not move with its mesh";
+    const engine::Bounds shaken = player->Parts()->CalculateCapulsize();
+    EXPECT_NEAR((shaken.center - capsule.center).Magnitude(), 0.0f, 1e-5f) << "the capsule ignores the shake";
+    EXPECT_NEAR((shaken.Size() - capsule.Size()).Magnitude(), 0.0f, 1e-5f);
+    Steps(5);
+    EXPECT_EQ(mesh->LocalPosition(), meshRest) << "settled once the shake time is over";
+
+    front->TakeDamage(kHit, kNormal, false, front->GetPartHealth());
+    ASSERT_TRUE(front->IsPartDestroyed());
+    Steps(3);
+    EXPECT_GT(mesh->LocalScale().x, 1.05f) << "the breaking part's mesh pops";
+    EXPECT_EQ(body->LocalScale(), engine::Vector3::One()) << "its body keeps its size";
+    EXPECT_EQ(collider->Size(), colliderSize) << "and so does its collider";
+    Steps(30);
+    EXPECT_NEAR(mesh->LocalScale().x, 1.0f, 1e-4f) << "the pop settles back";
 }
 
 } // namespace
