@@ -148,6 +148,10 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
                StoreWarning* i_StoreWarning, Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
     const bool headless = IsHeadless(i_Options);
     const int frames = FrameLimit(i_Options, i_Autopilot != nullptr);
+    // A headless screenshot keeps only the last frame: the frames before it play without being drawn (software GL
+    // would take most of the run drawing pictures nobody sees), and the last one is drawn once the run ends.
+    const bool drawLastOnly = headless && i_Window;
+    if (drawLastOnly) i_Scene.SetDrawing(false);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
@@ -167,6 +171,10 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         if (i_StoreWarning) i_StoreWarning->AfterFrame();
         if (i_AfterFrame) i_AfterFrame(i_Scene, frame);
         if (i_Window && i_Window->QuitRequested()) break;
+    }
+    if (drawLastOnly) {
+        i_Scene.SetDrawing(true);
+        i_Scene.DrawFrame();
     }
 }
 
