@@ -26,6 +26,7 @@
 #include "engine/platform/FileOut.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
+#include "screens/QualitySettings.h"
 #include "storage/ProgressStore.h"
 #include "storage/StorageManagerBase.h"
 #include "themes/ColorSchemeScriptableObject.h"
@@ -316,6 +317,8 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
         RememberFullscreen(*window);
     }
     if (!LoadContent(scene, i_Options)) return 2;
+    // The player's drawing quality, as stored (or the default of a first start).
+    if (!i_Options.Demo) QualitySettings::ApplyStored();
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
     // Whoever sees the window sees when progress cannot be saved; the terminal and the log get the warning anyway.

@@ -64,6 +64,10 @@ public:
     /// Dots per inch of the window's display; 0 when the platform cannot tell.
     float Dpi() const { return m_Dpi; }
 
+    /// Multisampling of the frame from the next frame on (1 = none), at most what the GL driver offers.
+    void SetSamples(int i_Samples);
+    int Samples() const { return m_Settings.Samples; }
+
     /// Writes the last presented frame as a PNG; false (with a logged warning) when it cannot.
     bool SaveScreenshot(const std::string& i_Path);
     /// The last presented frame as RGBA8 rows, top row first.
@@ -106,6 +110,7 @@ private:
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0;
     unsigned m_ResolveFbo = 0, m_ResolveRb = 0;
     int m_FboWidth = 0, m_FboHeight = 0, m_FboSamples = 0;
+    int m_MaxSamples = 1;
     bool m_Resolved = false;
     int64_t m_Fingers[10] = {}; // SDL finger ids by our finger index; 0 = free slot
     bool m_FingerUsed[10] = {};

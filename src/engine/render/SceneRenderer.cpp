@@ -335,6 +335,28 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Stretches the world drawn at a lower render scale over the window's frame: its colour (filtered) and its depth,
+// so that what the canvases draw in the world is still hidden behind it.
+const char* const kCompositeVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+out vec4 oColor;
+void main() {
+    oColor = texture(uColor, vUv);
+    gl_FragDepth = texture(uDepth, vUv).r;
+}
+)";
+
 // A property from the renderer's block when it has it, else from the material.
 const MaterialProperties::Entry* Lookup(const MaterialProperties* i_Block, const Material& i_Material,
                                         std::string_view i_Name) {
@@ -438,6 +460,19 @@ Matrix4x4 ShadowViewProjection(const ShadowFit& i_Fit, Quaternion i_ToLight, flo
     return projection * view;
 }
 
+/// Whether a particle is among the given fraction drawn: a hash of the values it was born with, so the choice holds
+/// for its whole life and spreads evenly over a system's particles.
+bool ParticleKept(const ParticleSystem::Particle& i_Particle, float i_Fraction) {
+    uint32_t bits[3];
+    std::memcpy(&bits[0], &i_Particle.StartVelocity.x, 4);
+    std::memcpy(&bits[1], &i_Particle.StartVelocity.z, 4);
+    std::memcpy(&bits[2], &i_Particle.StartPosition.y, 4);
+    uint32_t h = 2166136261u;
+    for (uint32_t b : bits) h = (h ^ b) * 16777619u;
+    h ^= h >> 15;
+    return float(h & 0xFFFFu) < i_Fraction * 65536.0f;
+}
+
 template <class T> void RemoveFrom(std::vector<T*>& io_List, T* i_Item) {
     auto it = std::find(io_List.begin(), io_List.end(), i_Item);
     if (it != io_List.end()) io_List.erase(it);
@@ -518,7 +553,10 @@ struct SceneRenderer::Batch {
 
 struct SceneRenderer::Gpu {
     uint64_t Context = 0;
-    GlProgram Lit, LitMerged, Projector, Particle, Shadow, ShadowMerged;
+    GlProgram Lit, LitMerged, Projector, Particle, Shadow, ShadowMerged, Composite;
+    // The world's own buffer at a render scale below 1.
+    unsigned ScaledFbo = 0, ScaledColor = 0, ScaledDepth = 0, EmptyVao = 0;
+    int ScaledWidth = 0, ScaledHeight = 0;
     unsigned ShadowFbo = 0, ShadowTexture = 0;
     unsigned ParticleVao = 0, ParticleVbo = 0, ParticleIbo = 0;
     size_t ParticleQuads = 0; // capacity of the particle buffers
@@ -556,6 +594,13 @@ struct SceneRenderer::Gpu {
     std::vector<Caster> Casters;
     std::vector<float> ParticleVertices;
     std::vector<std::pair<float, int>> ParticleOrder;
+    /// Consecutive particle systems drawn with one call: their quads in the frame's buffer and their look.
+    struct ParticleRun {
+        size_t FirstQuad, Quads;
+        Vector4 Tint;
+        const Texture* Tex;
+    };
+    std::vector<ParticleRun> ParticleRuns;
     std::vector<std::pair<float, ParticleSystem*>> Systems;
     Matrix4x4 ViewProjection;
     Plane4 Frustum[6];
@@ -572,6 +617,8 @@ struct SceneRenderer::Gpu {
         ok = Shadow.Build("Shadow", kShadowVertex, kShadowFragment) && ok;
         ok = LitMerged.Build("LitMerged", kMergedVertex, kLitFragment) && ok;
         ok = ShadowMerged.Build("ShadowMerged", kMergedShadowVertex, kShadowFragment) && ok;
+        ok = Composite.Build("Composite", kCompositeVertex, kCompositeFragment) && ok;
+        glGenVertexArrays(1, &EmptyVao);
         glGenBuffers(1, &SlotVbo);
         glBindBuffer(GL_TEXTURE_BUFFER, SlotVbo);
         glBufferData(GL_TEXTURE_BUFFER, sizeof(SlotData), nullptr, GL_STREAM_DRAW);
@@ -627,6 +674,7 @@ struct SceneRenderer::Gpu {
         Slots.reserve(512);
         Groups.reserve(32);
         Systems.reserve(32);
+        ParticleRuns.reserve(32);
         return ok;
     }
 
@@ -641,7 +689,11 @@ struct SceneRenderer::Gpu {
             glDeleteBuffers(1, &ShadowInstanceVbo);
             glDeleteBuffers(1, &SlotVbo);
             glDeleteTextures(1, &SlotTexture);
+            glDeleteVertexArrays(1, &EmptyVao);
+            ReleaseScaled();
         }
+        EmptyVao = ScaledFbo = ScaledColor = ScaledDepth = 0;
+        ScaledWidth = ScaledHeight = 0;
         for (MergedGroup& group : Groups) group.Release(Context != 0 && Context == Window::CurrentContextSerial());
         Groups.clear();
         SlotVbo = SlotTexture = 0;
@@ -649,10 +701,47 @@ struct SceneRenderer::Gpu {
         InstanceVbo = ShadowInstanceVbo = 0;
         InstanceBytes = ShadowInstanceBytes = 0;
         Lit.Release(), LitMerged.Release(), Projector.Release(), Particle.Release(), Shadow.Release();
-        ShadowMerged.Release();
+        ShadowMerged.Release(), Composite.Release();
         ShadowFbo = ShadowTexture = ParticleVao = ParticleVbo = ParticleIbo = 0;
         ParticleQuads = 0;
         Context = 0;
+    }
+
+    void ReleaseScaled() {
+        if (ScaledFbo) glDeleteFramebuffers(1, &ScaledFbo);
+        if (ScaledColor) glDeleteTextures(1, &ScaledColor);
+        if (ScaledDepth) glDeleteTextures(1, &ScaledDepth);
+        ScaledFbo = ScaledColor = ScaledDepth = 0;
+        ScaledWidth = ScaledHeight = 0;
+    }
+
+    /// The world's own buffer of `i_Width`×`i_Height` pixels (made again when the size changes); false when the
+    /// driver cannot make it.
+    bool EnsureScaled(int i_Width, int i_Height) {
+        if (ScaledFbo && ScaledWidth == i_Width && ScaledHeight == i_Height) return true;
+        ReleaseScaled();
+        auto texture = [&](unsigned& o_Name, GLint i_Format, GLenum i_Data, GLenum i_Type, GLint i_Filter) {
+            glGenTextures(1, &o_Name);
+            glBindTexture(GL_TEXTURE_2D, o_Name);
+            glTexImage2D(GL_TEXTURE_2D, 0, i_Format, i_Width, i_Height, 0, i_Data, i_Type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, i_Filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, i_Filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        };
+        texture(ScaledColor, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+        texture(ScaledDepth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &ScaledFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScaledFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ScaledColor, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ScaledDepth, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ReleaseScaled();
+            return false;
+        }
+        ScaledWidth = i_Width, ScaledHeight = i_Height;
+        return true;
     }
 
     /// Grows the particle buffers to hold `i_Quads` billboards (indices are fixed: two triangles per quad).
@@ -724,13 +813,30 @@ void SceneRenderer::OnRender() {
     }
     m_DrawCalls = 0;
     m_StateChanges = 0;
+    if (Quality.Samples > 0 && window->Samples() != Quality.Samples) window->SetSamples(Quality.Samples);
 
     // Cameras in ascending depth, ties in the order they were enabled (insertion sort: no allocation).
     m_DummyCameras.assign(m_Cameras.begin(), m_Cameras.end());
     for (size_t i = 1; i < m_DummyCameras.size(); ++i)
         for (size_t j = i; j > 0 && m_DummyCameras[j]->Depth < m_DummyCameras[j - 1]->Depth; --j)
             std::swap(m_DummyCameras[j], m_DummyCameras[j - 1]);
+    m_DrawingScaled = false;
+    if (Scaled()) {
+        const int w = std::max(1, Mathf::RoundToInt(float(window->Width()) * Quality.RenderScale));
+        const int h = std::max(1, Mathf::RoundToInt(float(window->Height()) * Quality.RenderScale));
+        m_DrawingScaled = g.EnsureScaled(w, h);
+        if (m_DrawingScaled) {
+            // Cleared as the window's frame is, for the cameras that clear nothing themselves.
+            glBindFramebuffer(GL_FRAMEBUFFER, g.ScaledFbo);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
     for (Camera* c : m_DummyCameras) RenderCamera(*c);
+    if (m_DrawingScaled) CompositeScaled(*window);
+    m_DrawingScaled = false;
 
     // Leave plain state for the canvases that draw next: the frame's framebuffer, full viewport, nothing enabled.
     window->BindFrameBuffer();
@@ -756,6 +862,31 @@ bool SceneRenderer::RenderNow(Camera& i_Camera) {
     return true;
 }
 
+bool SceneRenderer::Scaled() const { return Quality.RenderScale < 0.999f; }
+
+void SceneRenderer::CompositeScaled(Window& i_Window) {
+    Gpu& g = *m_Gpu;
+    i_Window.BindFrameBuffer();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    g.Composite.Use();
+    g.Composite.Set("uColor", 0);
+    g.Composite.Set("uDepth", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.ScaledDepth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.ScaledColor);
+    glBindVertexArray(g.EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_DrawCalls;
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+}
+
 void SceneRenderer::RenderCamera(Camera& i_Camera) {
     Gpu& g = *m_Gpu;
     const Rect r = i_Camera.PixelRect();
@@ -775,20 +906,26 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
     // The shadow map is fitted to this camera's view.
     g.ShadowReady = false;
     g.ShadowLight = -1;
-    for (size_t i = 0; i < m_Lights.size() && int(i) < kMaxLights; ++i)
+    for (size_t i = 0; Quality.Shadows && i < m_Lights.size() && int(i) < kMaxLights; ++i)
         if (m_Lights[i]->Shadows != eLightShadows::None) {
             g.ShadowLight = int(i);
             RenderShadowMap(i_Camera, *m_Lights[i]);
             break;
         }
 
+    int vx = x, vy = y, vw = w, vh = h;
     if (RenderTexture* target = i_Camera.TargetTexture) {
         if (!target->Bind()) return;
+    } else if (m_DrawingScaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.ScaledFbo);
+        const float s = Quality.RenderScale;
+        vx = Mathf::RoundToInt(float(x) * s), vy = Mathf::RoundToInt(float(y) * s);
+        vw = std::max(1, Mathf::RoundToInt(float(w) * s)), vh = std::max(1, Mathf::RoundToInt(float(h) * s));
     } else {
         m_Scene.FindModule<Window>()->BindFrameBuffer();
     }
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     if (i_Camera.ClearFlags == eCameraClearFlags::SolidColor) {
         const Color c = i_Camera.BackgroundColor;
@@ -1354,10 +1491,12 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
     const Vector3 right = cam->Right(), up = cam->Up();
     g.Systems.clear();
     size_t most = 0;
+    const float particles = Mathf::Clamp01(Quality.Particles);
+    if (particles <= 0.0f) return;
     for (ParticleSystem* s : m_ParticleSystems) {
         if (s->ParticleCount() == 0 || !InMask(i_Camera.CullingMask, s->GetGameObject())) continue;
         g.Systems.push_back({Vector3::Dot(s->GetTransform()->Position() - eye, forward), s});
-        most = std::max(most, size_t(s->ParticleCount()));
+        most += size_t(s->ParticleCount()); // every system's quads go in one upload
     }
     if (g.Systems.empty()) return;
     std::sort(g.Systems.begin(), g.Systems.end(),
@@ -1375,15 +1514,22 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(g.ParticleVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.ParticleVbo);
+    g.ParticleVertices.clear();
+    g.ParticleRuns.clear();
     for (const auto& [depth, s] : g.Systems) {
         const Material& m = s->Material ? *s->Material : *g.DefaultParticleMaterial;
-        const int n = s->ParticleCount();
-        // Back to front within the system.
+        const int live = s->ParticleCount();
+        // Back to front within the system; at a lower particle quality only the particles whose birth values fall
+        // under the fraction, the same ones every frame of their life.
         g.ParticleOrder.clear();
-        for (int i = 0; i < n; ++i) g.ParticleOrder.push_back({Vector3::Dot(s->ParticlePosition(i) - eye, forward), i});
+        for (int i = 0; i < live; ++i)
+            if (particles >= 1.0f || ParticleKept(s->GetParticle(i), particles))
+                g.ParticleOrder.push_back({Vector3::Dot(s->ParticlePosition(i) - eye, forward), i});
+        const int n = int(g.ParticleOrder.size());
+        if (n == 0) continue;
         std::sort(g.ParticleOrder.begin(), g.ParticleOrder.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
-        g.ParticleVertices.clear();
+        const size_t firstQuad = g.ParticleVertices.size() / 48;
         for (const auto& [dist, i] : g.ParticleOrder) {
             const Vector3 c = s->ParticlePosition(i);
             const Color col = s->ParticleColor(i);
@@ -1399,12 +1545,24 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
                 g.ParticleVertices.insert(g.ParticleVertices.end(), v, v + 12);
             }
         }
+        const Vector4 color = LookupVector(nullptr, m, "_Color", {1, 1, 1, 1});
+        const Texture* texture = LookupTexture(nullptr, m, "_MainTex");
+        const Texture* tex = texture ? texture : g.SoftDisc.get();
+        // Systems drawn one after another with the same look share a draw; the order stays back to front.
+        if (!g.ParticleRuns.empty() && g.ParticleRuns.back().Tex == tex && g.ParticleRuns.back().Tint == color)
+            g.ParticleRuns.back().Quads += size_t(n);
+        else
+            g.ParticleRuns.push_back({firstQuad, size_t(n), color, tex});
+    }
+    if (!g.ParticleVertices.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.ParticleVertices.size() * sizeof(float)),
                         g.ParticleVertices.data());
-        p.Set("uColor", LookupVector(nullptr, m, "_Color", {1, 1, 1, 1}));
-        const Texture* tex = LookupTexture(nullptr, m, "_MainTex");
-        (tex ? tex : g.SoftDisc.get())->Bind(0);
-        glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, nullptr);
+    for (const Gpu::ParticleRun& run : g.ParticleRuns) {
+        p.Set("uColor", run.Tint);
+        run.Tex->Bind(0);
+        m_StateChanges += 2;
+        glDrawElements(GL_TRIANGLES, GLsizei(run.Quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.FirstQuad * 6 * sizeof(uint32_t)));
         ++m_DrawCalls;
     }
     glBindVertexArray(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class Renderer;
 class ParticleSystem;
 class Projector;
 class MeshBatch;
+class Window;
 
 class SceneRenderer final : public SceneModule {
 public:
@@ -26,6 +28,8 @@ public:
     void OnRender() override;
 
     RenderSettings Settings;
+    /// The player's quality choice (render scale, shadows, particles, anti-aliasing), applied from the next frame.
+    RenderQuality Quality;
 
     /// The current scene's renderer (made on first use).
     static SceneRenderer& Current();
@@ -92,6 +96,11 @@ private:
     void DrawProjectors();
     void DrawParticles(Camera& i_Camera);
     void SetFrameUniforms(Camera& i_Camera);
+    // A render scale below 1: the window's cameras draw into a smaller buffer of the renderer's own, which is then
+    // stretched over the window's frame, colour and depth, before the canvases.
+    bool Scaled() const;
+    void BindWorldTarget();
+    void CompositeScaled(Window& i_Window);
 
     Scene& m_Scene;
     std::unique_ptr<Gpu> m_Gpu;
@@ -105,7 +114,8 @@ private:
     int m_DrawCalls = 0;
     int m_StateChanges = 0;
     int m_MergedBuilds = 0;
-    uint32_t m_CameraMask = ~0u; // culling mask of the camera being drawn
+    uint32_t m_CameraMask = ~0u;  // culling mask of the camera being drawn
+    bool m_DrawingScaled = false; // this frame's window cameras draw into the scaled buffer
     RandomSource m_EffectRandom{0x6a09e667u};
 };
 
