@@ -2,9 +2,11 @@
 // from nothing to the first finished frame, and a frame of a real level in the middle of its fight. Uses SDL's
 // off-screen driver (Mesa's software GL on CI machines).
 //
-// BM_LevelFrame1280x720/<level> loads the game's scene at that level, lets the autopilot start it and drive into the
+// BM_LevelFrame1280x720/<level>/<quality> loads the game's scene at that level, draws it at that quality preset of
+// config/Quality.json (0 LOW, 1 MEDIUM, 2 HIGH: every switch on), lets the autopilot start it and drive into the
 // fight (without drawing), then times whole frames, each finished on the GPU: wall time, main-thread CPU, and as
 // counters the world's draw calls and GL state changes of the last frame.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/platform/TempDir.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneRenderer.h"
+#include "screens/QualitySettings.h"
 #include "storage/ProgressStore.h"
 #include "storage/StorageManagerBase.h"
 
@@ -73,7 +76,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// The game at one level, started by the autopilot and a few seconds into its fight.
 class PlayedLevel {
 public:
-    explicit PlayedLevel(int i_Level) {
+    PlayedLevel(int i_Level, int i_Quality) {
         engine::DataDir::Set(m_Data.Path());
         ProgressStore::Close();
         m_Scene = std::make_unique<engine::Scene>(1);
@@ -82,6 +85,8 @@ public:
         RegisterGameTypes();
         ProgressStore::Get().SetInt(StorageManagerBase::kHighScoreLevelKey, i_Level);
         engine::LoadScene(*m_Scene, "scenes/Main.json");
+        const auto& presets = QualitySettings::Presets();
+        Renderer().Quality = presets[size_t(std::min<int>(i_Quality, int(presets.size()) - 1))].Render;
         // Into the fight undrawn: every car is out and moving, none dead yet.
         m_Scene->SetDrawing(false);
         for (int i = 0; i < kIntoTheFight; ++i) Frame();
@@ -112,7 +117,7 @@ private:
 };
 
 void BM_LevelFrame1280x720(benchmark::State& i_State) {
-    PlayedLevel level(int(i_State.range(0)));
+    PlayedLevel level(int(i_State.range(0)), int(i_State.range(1)));
     if (!level.Open()) {
         i_State.SkipWithError("no off-screen GL context");
         return;
@@ -125,6 +130,13 @@ void BM_LevelFrame1280x720(benchmark::State& i_State) {
     i_State.counters["state_changes"] = double(level.Renderer().StateChanges());
 }
 // Level 29 is the busiest of the shipped levels (most cars and pieces on screen); 8 and 15 for comparison.
-BENCHMARK(BM_LevelFrame1280x720)->ArgName("level")->Arg(29)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame1280x720)
+    ->ArgNames({"level", "quality"})
+    ->Args({29, 2})
+    ->Args({29, 1})
+    ->Args({29, 0})
+    ->Args({8, 2})
+    ->Args({15, 2})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

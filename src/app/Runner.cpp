@@ -70,6 +70,27 @@ bool ApplyNamedTheme(const std::string& i_Name) {
     return false;
 }
 
+/// Applies --quality's preset (stored for the next runs) or the stored one; false, with the names, when there is no
+/// preset of that name.
+bool ChooseQuality(const AppOptions& i_Options) {
+    if (i_Options.Quality.empty()) {
+        QualitySettings::ApplyStored();
+        return true;
+    }
+    const auto& presets = QualitySettings::Presets();
+    std::string names;
+    for (size_t i = 0; i < presets.size(); ++i) {
+        if (presets[i].Name == i_Options.Quality) {
+            QualitySettings::Choose(int(i));
+            return true;
+        }
+        names += (names.empty() ? "" : ", ") + presets[i].Name;
+    }
+    std::fprintf(stderr, "gearsaw: --quality: no preset \"%s\" in %s (presets: %s)\n", i_Options.Quality.c_str(),
+                 QualitySettings::kAssetName, names.c_str());
+    return false;
+}
+
 /// Sets the asset root and the data folder the run uses.
 void ChooseFolders(const AppOptions& i_Options, AutoplayDataDir& io_AutoplayData) {
     if (!i_Options.Assets.empty()) engine::Assets::SetRoot(i_Options.Assets);
@@ -317,8 +338,8 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
         RememberFullscreen(*window);
     }
     if (!LoadContent(scene, i_Options)) return 2;
-    // The player's drawing quality, as stored (or the default of a first start).
-    if (!i_Options.Demo) QualitySettings::ApplyStored();
+    // The player's drawing quality: --quality's, else the stored one (or the default of a first start).
+    if (!i_Options.Demo && !ChooseQuality(i_Options)) return 2;
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
     // Whoever sees the window sees when progress cannot be saved; the terminal and the log get the warning anyway.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -473,6 +474,34 @@ bool ParticleKept(const ParticleSystem::Particle& i_Particle, float i_Fraction) 
     return float(h & 0xFFFFu) < i_Fraction * 65536.0f;
 }
 
+/// A vertex's floats as bits, to find exact repeats.
+struct WeldKey {
+    uint32_t Bits[kMergedFloatsPerVertex] = {};
+    int Count = 0;
+    bool operator==(const WeldKey& o) const {
+        return Count == o.Count && std::memcmp(Bits, o.Bits, sizeof(uint32_t) * size_t(Count)) == 0;
+    }
+};
+struct WeldHash {
+    size_t operator()(const WeldKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < k.Count; ++i) h = (h ^ k.Bits[i]) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+using WeldMap = std::unordered_map<WeldKey, uint32_t, WeldHash>;
+
+/// The index of the vertex with exactly these `i_Count` floats in `io_Vertices`, appended when new.
+uint32_t Weld(WeldMap& io_Welds, std::vector<float>& io_Vertices, const float* i_Values, int i_Count) {
+    WeldKey key;
+    key.Count = i_Count;
+    std::memcpy(key.Bits, i_Values, sizeof(float) * size_t(i_Count));
+    const uint32_t next = uint32_t(io_Vertices.size() / size_t(i_Count));
+    const auto [it, added] = io_Welds.try_emplace(key, next);
+    if (added) io_Vertices.insert(io_Vertices.end(), i_Values, i_Values + i_Count);
+    return it->second;
+}
+
 template <class T> void RemoveFrom(std::vector<T*>& io_List, T* i_Item) {
     auto it = std::find(io_List.begin(), io_List.end(), i_Item);
     if (it != io_List.end()) io_List.erase(it);
@@ -527,6 +556,8 @@ struct SceneRenderer::MergedGroup {
     };
     std::vector<Member> Members;
     unsigned Vao = 0, Vbo = 0, Ibo = 0;
+    /// The casters' corners by place only, for the shadow map.
+    unsigned ShadowVao = 0, ShadowVbo = 0, ShadowIbo = 0;
     int CasterIndices = 0, Indices = 0;
     size_t SlotBase = 0;
     int UnusedFrames = 0;
@@ -538,7 +569,12 @@ struct SceneRenderer::MergedGroup {
             glDeleteBuffers(1, &Vbo);
             glDeleteBuffers(1, &Ibo);
         }
-        Vao = Vbo = Ibo = 0;
+        if (i_ContextCurrent && ShadowVao) {
+            glDeleteVertexArrays(1, &ShadowVao);
+            glDeleteBuffers(1, &ShadowVbo);
+            glDeleteBuffers(1, &ShadowIbo);
+        }
+        Vao = Vbo = Ibo = ShadowVao = ShadowVbo = ShadowIbo = 0;
     }
 };
 
@@ -571,8 +607,9 @@ struct SceneRenderer::Gpu {
     std::vector<SlotData> Slots;
     /// Per renderer (as listed), whether this frame draws it with its batch.
     std::vector<uint8_t> RendererMerged;
-    std::vector<float> MergeVertices;
-    std::vector<uint32_t> MergeIndices;
+    std::vector<float> MergeVertices, ShadowVertices;
+    std::vector<uint32_t> MergeIndices, ShadowIndices, MergeRemap, ShadowRemap;
+    WeldMap MergeWelds, ShadowWelds;
     size_t InstanceBytes = 0, ShadowInstanceBytes = 0; // capacities of the instance buffers
 
     // Per frame, reused.
@@ -1273,6 +1310,10 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
     io_Group.Members.clear();
     g.MergeVertices.clear();
     g.MergeIndices.clear();
+    g.ShadowVertices.clear();
+    g.ShadowIndices.clear();
+    g.MergeWelds.clear();
+    g.ShadowWelds.clear();
     io_Group.CasterIndices = 0;
     for (size_t i = i_First; i < i_End; ++i) {
         const Piece& p = g.Pieces[i];
@@ -1284,9 +1325,11 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
         const auto& colors = mesh.Colors();
         const size_t n = positions.size();
         const bool hasNormal = normals.size() == n, hasUv = uvs.size() == n, hasColor = colors.size() == n;
-        const uint32_t base = uint32_t(g.MergeVertices.size() / kMergedFloatsPerVertex);
         const float slot = float(i - i_First);
-        // The mesh's vertices as the mesh's own buffer has them, then the slot.
+        // The mesh's vertices as the mesh's own buffer has them, then the slot; exact repeats (the corners a
+        // faceted mesh's triangles share within a face) are kept once, so the driver shades each once.
+        g.MergeRemap.resize(n);
+        g.ShadowRemap.resize(n);
         for (size_t v = 0; v < n; ++v) {
             const Vector3 q = positions[v];
             const Vector3 nr = hasNormal ? normals[v] : Vector3::Up();
@@ -1294,17 +1337,25 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
             const Color c = hasColor ? colors[v] : Color::White();
             const float values[kMergedFloatsPerVertex] = {q.x,  q.y, q.z, nr.x, nr.y, nr.z, uv.x,
                                                           uv.y, c.r, c.g, c.b,  c.a,  slot};
-            g.MergeVertices.insert(g.MergeVertices.end(), values, values + kMergedFloatsPerVertex);
+            g.MergeRemap[v] = Weld(g.MergeWelds, g.MergeVertices, values, kMergedFloatsPerVertex);
+            // The shadow map needs only where the vertex is: every corner at one place is one vertex there.
+            if (p.Casts) {
+                const float place[4] = {q.x, q.y, q.z, slot};
+                g.ShadowRemap[v] = Weld(g.ShadowWelds, g.ShadowVertices, place, 4);
+            }
         }
         const auto& tris = mesh.Triangles(p.SubMesh);
         const size_t count = tris.size() / 3 * 3;
         for (size_t t = 0; t < count; ++t) {
             const int v = tris[t];
-            g.MergeIndices.push_back(base + (v >= 0 && size_t(v) < n ? uint32_t(v) : 0u));
+            const size_t at = v >= 0 && size_t(v) < n ? size_t(v) : 0u;
+            g.MergeIndices.push_back(g.MergeRemap[at]);
+            if (p.Casts) g.ShadowIndices.push_back(g.ShadowRemap[at]);
         }
         if (p.Casts) io_Group.CasterIndices = int(g.MergeIndices.size());
     }
     io_Group.Indices = int(g.MergeIndices.size());
+    UploadMergedShadow(io_Group);
     if (!io_Group.Vao) {
         glGenVertexArrays(1, &io_Group.Vao);
         glGenBuffers(1, &io_Group.Vbo);
@@ -1331,6 +1382,30 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
     ++m_MergedBuilds;
 }
 
+void SceneRenderer::UploadMergedShadow(MergedGroup& io_Group) {
+    Gpu& g = *m_Gpu;
+    if (!io_Group.ShadowVao) {
+        glGenVertexArrays(1, &io_Group.ShadowVao);
+        glGenBuffers(1, &io_Group.ShadowVbo);
+        glGenBuffers(1, &io_Group.ShadowIbo);
+        glBindVertexArray(io_Group.ShadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Group.ShadowVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, io_Group.ShadowIbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    } else {
+        glBindVertexArray(io_Group.ShadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Group.ShadowVbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.ShadowVertices.size() * sizeof(float)), g.ShadowVertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.ShadowIndices.size() * sizeof(uint32_t)), g.ShadowIndices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
 void SceneRenderer::DrawMerged(bool i_Shadows) {
     Gpu& g = *m_Gpu;
     if (g.Slots.empty()) return;
@@ -1345,7 +1420,7 @@ void SceneRenderer::DrawMerged(bool i_Shadows) {
         if (!group.Used) continue;
         const int count = i_Shadows ? group.CasterIndices : group.Indices;
         if (count == 0) continue;
-        glBindVertexArray(group.Vao);
+        glBindVertexArray(i_Shadows ? group.ShadowVao : group.Vao);
         p.Set("uSlotBase", int(group.SlotBase));
         m_StateChanges += 2;
         if (!i_Shadows) {

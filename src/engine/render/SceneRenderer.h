@@ -89,6 +89,7 @@ private:
     /// pieces' values uploaded.
     void PrepareMerged();
     void BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_End);
+    void UploadMergedShadow(MergedGroup& io_Group);
     /// Draws every batch of this frame, into the shadow map (casters only) or lit.
     void DrawMerged(bool i_Shadows);
     void DrawBatches(size_t i_First, size_t i_End, bool i_Textured);
