@@ -37,6 +37,9 @@ struct AppOptions {
     bool TraceCoins = false;
     /// --fullscreen and --windowed: this run's choice, remembered for the next ones; neither keeps the stored one.
     bool Fullscreen = false;
+    /// --quality: the drawing quality preset of this run by name (config/Quality.json), remembered as the settings
+    /// screen's choice is; empty keeps the stored one.
+    std::string Quality;
     bool Windowed = false;
     /// Headless runs write what a player would have heard to this WAV file (empty: none).
     std::string AudioOut;

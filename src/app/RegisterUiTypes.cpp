@@ -26,6 +26,7 @@
 #include "screens/Button_ClaimMoney_RV_1.h"
 #include "screens/InteractionManager.h"
 #include "screens/PauseInput.h"
+#include "screens/QualityChoice.h"
 #include "screens/RateUsPopUp.h"
 #include "screens/Screen_GDPR.h"
 #include "screens/Screen_LevelCompleted.h"
@@ -191,6 +192,7 @@ void ToggleButton2::Reflect(engine::FieldList<ToggleButton2>& f) { f.Field("m_is
 void VolumeSlider::Reflect(engine::FieldList<VolumeSlider>& f) { f.Field("m_Value", &VolumeSlider::m_Value); }
 void ToggleButton::Reflect(engine::FieldList<ToggleButton>& f) { f.Field("m_isOn", &ToggleButton::m_isOn); }
 void SettingsButton::Reflect(engine::FieldList<SettingsButton>&) {}
+void QualityChoice::Reflect(engine::FieldList<QualityChoice>&) {}
 void VibrationButton::Reflect(engine::FieldList<VibrationButton>&) {}
 
 void RegisterUiTypes() {
@@ -214,6 +216,7 @@ void RegisterUiTypes() {
     engine::RegisterComponent<Button_ClaimMoney_RV_1>();
     engine::RegisterComponent<UIConfetti>();
     engine::RegisterComponent<SettingsButton>();
+    engine::RegisterComponent<QualityChoice>();
     engine::RegisterComponent<VibrationButton>();
     engine::RegisterComponent<ToggleButton2>();
     engine::RegisterComponent<VolumeSlider>();

@@ -30,6 +30,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Font.h"
+#include "screens/QualitySettings.h"
 #include "storage/ProgressStore.h"
 #include "storage/StorageManagerBase.h"
 #include "themes/ColorSchemeScriptableObject.h"
@@ -70,6 +71,27 @@ bool ApplyNamedTheme(const std::string& i_Name) {
     }
     std::fprintf(stderr, "gearsaw: --theme: no theme \"%s\" in %s (themes: %s)\n", i_Name.c_str(),
                  ColorSchemeScriptableObject::kAssetName, names.c_str());
+    return false;
+}
+
+/// Applies --quality's preset (stored for the next runs) or the stored one; false, with the names, when there is no
+/// preset of that name.
+bool ChooseQuality(const AppOptions& i_Options) {
+    if (i_Options.Quality.empty()) {
+        QualitySettings::ApplyStored();
+        return true;
+    }
+    const auto& presets = QualitySettings::Presets();
+    std::string names;
+    for (size_t i = 0; i < presets.size(); ++i) {
+        if (presets[i].Name == i_Options.Quality) {
+            QualitySettings::Choose(int(i));
+            return true;
+        }
+        names += (names.empty() ? "" : ", ") + presets[i].Name;
+    }
+    std::fprintf(stderr, "gearsaw: --quality: no preset \"%s\" in %s (presets: %s)\n", i_Options.Quality.c_str(),
+                 QualitySettings::kAssetName, names.c_str());
     return false;
 }
 
@@ -166,6 +188,10 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
                StoreWarning* i_StoreWarning, Autopilot* i_Autopilot, const AfterFrameHook& i_AfterFrame) {
     const bool headless = IsHeadless(i_Options);
     const int frames = FrameLimit(i_Options, i_Autopilot != nullptr);
+    // A headless screenshot keeps only the last frame: the frames before it play without being drawn (software GL
+    // would take most of the run drawing pictures nobody sees), and the last one is drawn once the run ends.
+    const bool drawLastOnly = headless && i_Window;
+    if (drawLastOnly) i_Scene.SetDrawing(false);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
@@ -185,6 +211,10 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         if (i_StoreWarning) i_StoreWarning->AfterFrame();
         if (i_AfterFrame) i_AfterFrame(i_Scene, frame);
         if (i_Window && i_Window->QuitRequested()) break;
+    }
+    if (drawLastOnly) {
+        i_Scene.SetDrawing(true);
+        i_Scene.DrawFrame();
     }
 }
 
@@ -333,6 +363,8 @@ int RunGame(const AppOptions& i_Options, const AfterFrameHook& i_AfterFrame) {
         RememberFullscreen(*window);
     }
     if (!LoadContent(scene, i_Options)) return 2;
+    // The player's drawing quality: --quality's, else the stored one (or the default of a first start).
+    if (!i_Options.Demo && !ChooseQuality(i_Options)) return 2;
     std::unique_ptr<DevTools> dev = MakeDevTools(scene, i_Options);
     std::unique_ptr<Autopilot> autopilot = MakeAutopilot(i_Options);
     std::unique_ptr<PositionsFile> positions =

@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
                    "moves on to the next playable theme as usual");
     cli.add_flag("--trace-coins", options.TraceCoins,
                  "With --autoplay, print \"coins N\" each time the coins change (for scripts watching a run)");
+    cli.add_option("--quality", options.Quality,
+                   "Drawing quality preset of config/Quality.json (LOW, MEDIUM, HIGH), remembered like the settings "
+                   "screen's choice");
     cli.add_option("--audio-out", options.AudioOut,
                    "With --headless, write the run's sound, mixed on the fixed frame clock, to this WAV file");
     auto* fullscreen =

@@ -51,6 +51,8 @@ public:
     static constexpr const char* kHighScoreLevelKey = "HighScoreLevel";
     /// The window's fullscreen choice (1 = fullscreen), read and written by the app around the window.
     static constexpr const char* kIsFullscreenKey = "IsFullscreen";
+    /// The player's drawing quality, by name (config/Quality.json); none stored means the file's default.
+    static constexpr const char* kQualityKey = "Quality";
     /// The highest level number reached (DefaultStartlevel when none is stored); each run starts there.
     int HighScoreLevel() const;
     void SetHighScoreLevel(int i_Value);

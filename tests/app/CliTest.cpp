@@ -204,6 +204,7 @@ TEST(CliTest, OutOfRangeOrMalformedValuesAreRefusedWithAPlainMessage) {
         {"--headless --frames 1 --level 0", "\"0\" is out of range"},
         {"--headless --frames 1 --seed -1", "is out of range"},
         {"--headless --frames 99999999999", "is out of range"},
+        {"--headless --frames 1 --quality ULTRA", "no preset \"ULTRA\" in config/Quality.json (presets: LOW"},
     };
     for (const Case& c : cases) {
         gametest::TempFolder data;

@@ -360,8 +360,13 @@ void Scene::Step(float i_UnscaledDelta) {
     UpdateTweens(false);
     RunUpdates(m_LateList, kCallbackLateUpdate);
     UpdateTweens(true);
-    FlushDestroys(); // 5. deferred destroys
-    Render();        // 6. world cameras, then canvases
+    FlushDestroys();         // 5. deferred destroys
+    if (m_Drawing) Render(); // 6. world cameras, then canvases
+}
+
+void Scene::DrawFrame() {
+    MakeCurrent();
+    Render();
 }
 
 void Scene::PollPlatform() {

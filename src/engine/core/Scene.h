@@ -62,6 +62,13 @@ public:
 
     /// One frame of `i_UnscaledDelta` real (or, headless, fixed) seconds, in this order.
     void Step(float i_UnscaledDelta);
+    /// Whether Step draws (phase 6). A headless run that only keeps its last picture turns drawing off while it
+    /// plays and draws once at the end with DrawFrame: everything else, particles included, still advances every
+    /// frame, so that picture is the one every-frame drawing would have left.
+    void SetDrawing(bool i_Draw) { m_Drawing = i_Draw; }
+    bool Drawing() const { return m_Drawing; }
+    /// Phase 6 on its own: draws (and presents) the scene as it stands, advancing nothing.
+    void DrawFrame();
 
     TimeState& Clock() { return m_Clock; }
     const TimeState& Clock() const { return m_Clock; }
@@ -219,6 +226,7 @@ private:
     bool m_ModuleOrderDirty = false;
     std::vector<SceneModule*> m_ModuleSlots;
     bool m_Clearing = false;
+    bool m_Drawing = true;
 };
 
 /// Destroys through the object's scene (see Scene::Destroy).

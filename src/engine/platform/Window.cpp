@@ -210,7 +210,8 @@ bool Window::Create(const WindowSettings& i_Settings, std::string& o_Error) {
 
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (m_Settings.Samples > maxSamples) m_Settings.Samples = maxSamples > 0 ? maxSamples : 1;
+    m_MaxSamples = maxSamples > 0 ? maxSamples : 1;
+    if (m_Settings.Samples > m_MaxSamples) m_Settings.Samples = m_MaxSamples;
 
     Input& input = m_Scene.Module<Input>();
     input.SetTouchSupported(SDL_GetNumTouchDevices() > 0 && !m_Settings.Headless);
@@ -457,6 +458,11 @@ void Window::DeleteFrameBuffers() {
     if (m_ResolveFbo) glDeleteFramebuffers(1, &m_ResolveFbo);
     if (m_ResolveRb) glDeleteRenderbuffers(1, &m_ResolveRb);
     m_Fbo = m_ColorRb = m_DepthRb = m_ResolveFbo = m_ResolveRb = 0;
+}
+
+void Window::SetSamples(int i_Samples) {
+    // The frame's buffers are made again at the next frame when the count changed (EnsureFrameBuffers).
+    m_Settings.Samples = std::clamp(i_Samples, 1, m_MaxSamples);
 }
 
 void Window::BindFrameBuffer() {

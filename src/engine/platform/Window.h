@@ -67,6 +67,9 @@ public:
     /// Gives the window the picture of a PNG file as its icon (task bar, title bar, switcher); false with the
     /// reason when the file cannot be read. Off-screen windows have no icon to set and answer true.
     bool SetIcon(const std::string& i_PngPath, std::string& o_Error);
+    /// Multisampling of the frame from the next frame on (1 = none), at most what the GL driver offers.
+    void SetSamples(int i_Samples);
+    int Samples() const { return m_Settings.Samples; }
 
     /// Writes the last presented frame as a PNG; false (with a logged warning) when it cannot.
     bool SaveScreenshot(const std::string& i_Path);
@@ -110,6 +113,7 @@ private:
     unsigned m_Fbo = 0, m_ColorRb = 0, m_DepthRb = 0;
     unsigned m_ResolveFbo = 0, m_ResolveRb = 0;
     int m_FboWidth = 0, m_FboHeight = 0, m_FboSamples = 0;
+    int m_MaxSamples = 1;
     bool m_Resolved = false;
     int64_t m_Fingers[10] = {}; // SDL finger ids by our finger index; 0 = free slot
     bool m_FingerUsed[10] = {};

@@ -37,6 +37,7 @@ Mesh& Mesh::operator=(const Mesh& i_Other) {
     m_SubMeshes = i_Other.m_SubMeshes;
     m_Bounds = i_Other.m_Bounds;
     m_Dirty = true;
+    ++m_Revision;
     return *this;
 }
 
@@ -57,24 +58,29 @@ void Mesh::SetVertices(const std::vector<Vector3>& i_Vertices) {
     m_Vertices = i_Vertices;
     RecalculateBounds();
     m_Dirty = true;
+    ++m_Revision;
 }
 void Mesh::SetNormals(const std::vector<Vector3>& i_Normals) {
     m_Normals = i_Normals;
     m_Dirty = true;
+    ++m_Revision;
 }
 void Mesh::SetUVs(const std::vector<Vector2>& i_Uvs) {
     m_Uvs = i_Uvs;
     m_Dirty = true;
+    ++m_Revision;
 }
 void Mesh::SetColors(const std::vector<Color>& i_Colors) {
     m_Colors = i_Colors;
     m_Dirty = true;
+    ++m_Revision;
 }
 void Mesh::SetTriangles(const std::vector<int>& i_Triangles, int i_SubMesh) {
     if (i_SubMesh < 0) return;
     if (i_SubMesh >= SubMeshCount()) SetSubMeshCount(i_SubMesh + 1);
     m_SubMeshes[size_t(i_SubMesh)] = i_Triangles;
     m_Dirty = true;
+    ++m_Revision;
 }
 const std::vector<int>& Mesh::Triangles(int i_SubMesh) const {
     static const std::vector<int> none;
@@ -83,12 +89,14 @@ const std::vector<int>& Mesh::Triangles(int i_SubMesh) const {
 void Mesh::SetSubMeshCount(int i_Count) {
     m_SubMeshes.resize(size_t(i_Count > 1 ? i_Count : 1));
     m_Dirty = true;
+    ++m_Revision;
 }
 void Mesh::Clear() {
     m_Vertices.clear(), m_Normals.clear(), m_Uvs.clear(), m_Colors.clear();
     m_SubMeshes.assign(1, {});
     m_Bounds = {};
     m_Dirty = true;
+    ++m_Revision;
 }
 
 void Mesh::RecalculateBounds() {
@@ -115,6 +123,7 @@ void Mesh::RecalculateNormals() {
         }
     for (Vector3& v : m_Normals) v = v.Normalized();
     m_Dirty = true;
+    ++m_Revision;
 }
 
 void Mesh::MakeFlatShaded() {

@@ -48,6 +48,9 @@ public:
     /// Local bounding box of the positions.
     const engine::Bounds& Bounds() const { return m_Bounds; }
 
+    /// Counts the changes of the mesh's data: a drawing made from it is stale once this differs.
+    uint32_t Revision() const { return m_Revision; }
+
     /// Uploads changed data and binds the vertex array (render module only); false without a context.
     bool Bind() const;
     /// Index range of a sub-mesh in the bound index buffer.
@@ -72,6 +75,7 @@ private:
     mutable size_t m_VboBytes = 0, m_IboBytes = 0;
     mutable uint64_t m_GlContext = 0;
     mutable bool m_Dirty = true;
+    uint32_t m_Revision = 0;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
@@ -210,6 +211,7 @@ void RegisterRenderComponents() {
     Register<Light>("Light", DescribeLight);
     Register<MeshFilter>("MeshFilter", DescribeMeshFilter);
     Register<MeshRenderer>("MeshRenderer", DescribeMeshRenderer, CheckMeshRenderer);
+    Register<MeshBatch>("MeshBatch", [](FieldList<MeshBatch>&) {});
     Register<ParticleSystem>("ParticleSystem", DescribeParticleSystem, CheckParticleSystem);
     Register<Projector>("Projector", DescribeProjector, CheckClipPlanes<Projector>);
     Register<Animation>("Animation", DescribeAnimation, CheckAnimation);

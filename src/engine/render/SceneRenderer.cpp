@@ -5,6 +5,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderTexture.h"
@@ -63,6 +67,87 @@ void main() {
 }
 )";
 
+// Lit meshes and ground projectors are drawn instanced: every object drawn with the same mesh, sub-mesh and texture
+// goes in one draw, its own values (placement, colour, emission, texture tiling, lit and shadow flags) read per
+// instance from the attributes after the mesh's four (see InstanceData).
+const char* const kInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmission;
+layout(location = 13) in vec4 iMainTexST;
+layout(location = 14) in vec3 iParams;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vTint;
+flat out vec3 vEmission;
+flat out vec3 vParams;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormalMatrix * aNormal;
+    vUv = aUv * iMainTexST.xy + iMainTexST.zw;
+    vColor = aColor;
+    vTint = iColor;
+    vEmission = iEmission.rgb;
+    vParams = iParams;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Objects drawn together (MeshBatch): one vertex buffer of all their pieces, each vertex naming its piece's slot;
+// a slot's values (the same as an instance's, in 11 texels) are read from a buffer texture refreshed every frame.
+#define GEARSAW_SLOT_GLSL                                                                                              \
+    "layout(location = 4) in float aSlot;\n"                                                                           \
+    "uniform samplerBuffer uSlots;\n"                                                                                  \
+    "uniform int uSlotBase;\n"                                                                                         \
+    "int SlotTexel() { return (uSlotBase + int(aSlot + 0.5)) * 11; }\n"                                                \
+    "mat4 SlotModel(int b) {\n"                                                                                        \
+    "    return mat4(texelFetch(uSlots, b), texelFetch(uSlots, b + 1), texelFetch(uSlots, b + 2),\n"                   \
+    "                texelFetch(uSlots, b + 3));\n"                                                                    \
+    "}\n"
+
+const char* const kMergedVertex = "#version 330 core\n" GEARSAW_SLOT_GLSL R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vTint;
+flat out vec3 vEmission;
+flat out vec3 vParams;
+void main() {
+    int b = SlotTexel();
+    vec4 world = SlotModel(b) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(texelFetch(uSlots, b + 4).xyz, texelFetch(uSlots, b + 5).xyz, texelFetch(uSlots, b + 6).xyz) * aNormal;
+    vec4 st = texelFetch(uSlots, b + 9);
+    vUv = aUv * st.xy + st.zw;
+    vColor = aColor;
+    vTint = texelFetch(uSlots, b + 7);
+    vEmission = texelFetch(uSlots, b + 8).rgb;
+    vParams = texelFetch(uSlots, b + 10).xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMergedShadowVertex = "#version 330 core\n" GEARSAW_SLOT_GLSL R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * SlotModel(SlotTexel()) * vec4(aPosition, 1.0); }
+)";
+
 // Shared by every colour shader: linear fog on the distance along the camera's view direction.
 #define GEARSAW_FOG_GLSL                                                                                               \
     "uniform int uFog;\n"                                                                                              \
@@ -82,11 +167,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
+flat in vec3 vEmission;
+flat in vec3 vParams; // desaturation, lit (1) or unlit (0), receives shadows (1) or not (0)
 uniform sampler2D uMainTex;
-uniform vec4 uColor;
-uniform vec4 uEmission;
-uniform float uDesaturate;
-uniform int uLit;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
@@ -113,22 +197,22 @@ float ShadowFactor(vec3 n) {
 }
 
 void main() {
-    vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+    vec4 albedo = texture(uMainTex, vUv) * vTint * vColor;
     vec3 c = albedo.rgb;
-    if (uLit == 1) {
+    if (vParams.y > 0.5) {
         vec3 n = normalize(vNormal);
         vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
         for (int i = 0; i < uLightCount; ++i) {
             float d = max(dot(n, -uLightDirection[i]), 0.0);
-            if (i == uShadowLight && uReceiveShadows == 1 && d > 0.0)
+            if (i == uShadowLight && vParams.z > 0.5 && d > 0.0)
                 d *= mix(1.0, ShadowFactor(n), uShadowStrength);
             light += uLightColor[i] * d;
         }
         c *= light;
     }
-    c += uEmission.rgb;
+    c += vEmission;
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(c, vec3(grey), clamp(uDesaturate, 0.0, 1.0));
+    c = mix(c, vec3(grey), clamp(vParams.x, 0.0, 1.0));
     oColor = vec4(ApplyFog(c, vWorld), albedo.a);
 }
 )";
@@ -169,13 +253,109 @@ void main() {
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
+
+/// One object's values in an instanced draw, in the order of the instanced vertex shader's attributes 4 to 14.
+struct InstanceData {
+    float Model[16];
+    float NormalMatrix[9];
+    float Color[4];
+    float Emission[4];
+    float MainTexST[4];
+    float Params[3]; // desaturation, lit, receives shadows
+};
+static_assert(sizeof(InstanceData) == 40 * sizeof(float));
+/// A piece's values in the slot buffer: an instance's, each row padded to four floats.
+struct SlotData {
+    float Model[16];
+    float NormalMatrix[12];
+    float Color[4];
+    float Emission[4];
+    float MainTexST[4];
+    float Params[4];
+};
+static_assert(sizeof(SlotData) == 11 * 4 * sizeof(float));
+constexpr int kSlotTextureUnit = 2;
+/// Floats per vertex of a drawn-together buffer: the mesh's twelve, then the slot.
+constexpr int kMergedFloatsPerVertex = 13;
+/// Frames a drawn-together buffer no camera used is kept before it goes.
+constexpr int kMergedKeepFrames = 120;
+/// A shadow caster's placement: attributes 4 to 7 of the shadow shader.
+struct ShadowInstance {
+    float Model[16];
+};
+
+constexpr unsigned kFirstInstanceAttribute = 4;
+constexpr unsigned kInstanceAttributes = 11;
+
+/// Points the bound vertex array's instance attributes at `i_First` onwards in the instance buffer.
+void PointInstances(unsigned i_Buffer, size_t i_First) {
+    struct Part {
+        int Size, Offset;
+    };
+    static constexpr Part kParts[kInstanceAttributes] = {{4, 0},  {4, 4},  {4, 8},  {4, 12}, {3, 16}, {3, 19},
+                                                         {3, 22}, {4, 25}, {4, 29}, {4, 33}, {3, 37}};
+    glBindBuffer(GL_ARRAY_BUFFER, i_Buffer);
+    const size_t base = i_First * sizeof(InstanceData);
+    for (unsigned a = 0; a < kInstanceAttributes; ++a) {
+        const GLuint location = kFirstInstanceAttribute + a;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, kParts[a].Size, GL_FLOAT, GL_FALSE, GLsizei(sizeof(InstanceData)),
+                              reinterpret_cast<void*>(base + size_t(kParts[a].Offset) * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+/// The shadow pass reads only the placement: attributes 4 to 7 from the caster buffer, the rest switched off.
+void PointShadowInstances(unsigned i_Buffer, size_t i_First) {
+    glBindBuffer(GL_ARRAY_BUFFER, i_Buffer);
+    const size_t base = i_First * sizeof(ShadowInstance);
+    for (unsigned a = 0; a < 4; ++a) {
+        const GLuint location = kFirstInstanceAttribute + a;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(ShadowInstance)),
+                              reinterpret_cast<void*>(base + size_t(a) * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    for (unsigned a = 4; a < kInstanceAttributes; ++a) glDisableVertexAttribArray(kFirstInstanceAttribute + a);
+}
+
+/// Replaces a stream buffer's contents, growing it when needed (a fresh store each time, so the driver need not
+/// wait for the draws still reading the last one).
+void UploadStream(unsigned i_Buffer, const void* i_Data, size_t i_Bytes, size_t& io_Capacity) {
+    glBindBuffer(GL_ARRAY_BUFFER, i_Buffer);
+    if (i_Bytes > io_Capacity) io_Capacity = std::max(i_Bytes, io_Capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(io_Capacity), nullptr, GL_STREAM_DRAW);
+    if (i_Bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(i_Bytes), i_Data);
+}
 
 const char* const kShadowFragment = R"(#version 330 core
 void main() {}
+)";
+
+// Stretches the world drawn at a lower render scale over the window's frame: its colour (filtered) and its depth,
+// so that what the canvases draw in the world is still hidden behind it.
+const char* const kCompositeVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+out vec4 oColor;
+void main() {
+    oColor = texture(uColor, vUv);
+    gl_FragDepth = texture(uDepth, vUv).r;
+}
 )";
 
 // A property from the renderer's block when it has it, else from the material.
@@ -281,6 +461,47 @@ Matrix4x4 ShadowViewProjection(const ShadowFit& i_Fit, Quaternion i_ToLight, flo
     return projection * view;
 }
 
+/// Whether a particle is among the given fraction drawn: a hash of the values it was born with, so the choice holds
+/// for its whole life and spreads evenly over a system's particles.
+bool ParticleKept(const ParticleSystem::Particle& i_Particle, float i_Fraction) {
+    uint32_t bits[3];
+    std::memcpy(&bits[0], &i_Particle.StartVelocity.x, 4);
+    std::memcpy(&bits[1], &i_Particle.StartVelocity.z, 4);
+    std::memcpy(&bits[2], &i_Particle.StartPosition.y, 4);
+    uint32_t h = 2166136261u;
+    for (uint32_t b : bits) h = (h ^ b) * 16777619u;
+    h ^= h >> 15;
+    return float(h & 0xFFFFu) < i_Fraction * 65536.0f;
+}
+
+/// A vertex's floats as bits, to find exact repeats.
+struct WeldKey {
+    uint32_t Bits[kMergedFloatsPerVertex] = {};
+    int Count = 0;
+    bool operator==(const WeldKey& o) const {
+        return Count == o.Count && std::memcmp(Bits, o.Bits, sizeof(uint32_t) * size_t(Count)) == 0;
+    }
+};
+struct WeldHash {
+    size_t operator()(const WeldKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < k.Count; ++i) h = (h ^ k.Bits[i]) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+using WeldMap = std::unordered_map<WeldKey, uint32_t, WeldHash>;
+
+/// The index of the vertex with exactly these `i_Count` floats in `io_Vertices`, appended when new.
+uint32_t Weld(WeldMap& io_Welds, std::vector<float>& io_Vertices, const float* i_Values, int i_Count) {
+    WeldKey key;
+    key.Count = i_Count;
+    std::memcpy(key.Bits, i_Values, sizeof(float) * size_t(i_Count));
+    const uint32_t next = uint32_t(io_Vertices.size() / size_t(i_Count));
+    const auto [it, added] = io_Welds.try_emplace(key, next);
+    if (added) io_Vertices.insert(io_Vertices.end(), i_Values, i_Values + i_Count);
+    return it->second;
+}
+
 template <class T> void RemoveFrom(std::vector<T*>& io_List, T* i_Item) {
     auto it = std::find(io_List.begin(), io_List.end(), i_Item);
     if (it != io_List.end()) io_List.erase(it);
@@ -298,11 +519,80 @@ struct SceneRenderer::Draw {
     int SubMesh;
     float Distance;
     Bounds Box;
+    Matrix4x4 Model;
+    const Texture* Tex;
+    /// A mirrored object turns its faces round.
+    bool Mirrored;
+    /// Drawn with its object's batch (MeshBatch); listed for the ground projectors only.
+    bool Merged;
+};
+
+/// A piece of a drawn-together batch this frame: one opaque sub-mesh of one renderer.
+struct SceneRenderer::Piece {
+    const MeshBatch* Root;
+    const Texture* Tex;
+    const Renderer* Owner;
+    const Mesh* DrawnMesh;
+    const Material* DrawnMaterial;
+    int SubMesh;
+    uint32_t Revision;
+    bool Casts;
+    int Order;
+    Matrix4x4 Model;
+};
+
+/// The vertex buffer of the pieces of one MeshBatch object that share a texture, casters first.
+struct SceneRenderer::MergedGroup {
+    const MeshBatch* Root = nullptr;
+    Ref<MeshBatch> Alive; // reads empty once the object is gone
+    const Texture* Tex = nullptr;
+    struct Member {
+        const Renderer* Owner;
+        const Mesh* DrawnMesh;
+        int SubMesh;
+        uint32_t Revision;
+        bool Casts;
+        bool operator==(const Member&) const = default;
+    };
+    std::vector<Member> Members;
+    unsigned Vao = 0, Vbo = 0, Ibo = 0;
+    /// The casters' corners by place only, for the shadow map.
+    unsigned ShadowVao = 0, ShadowVbo = 0, ShadowIbo = 0;
+    int CasterIndices = 0, Indices = 0;
+    size_t SlotBase = 0;
+    int UnusedFrames = 0;
+    bool Used = false;
+
+    void Release(bool i_ContextCurrent) {
+        if (i_ContextCurrent && Vao) {
+            glDeleteVertexArrays(1, &Vao);
+            glDeleteBuffers(1, &Vbo);
+            glDeleteBuffers(1, &Ibo);
+        }
+        if (i_ContextCurrent && ShadowVao) {
+            glDeleteVertexArrays(1, &ShadowVao);
+            glDeleteBuffers(1, &ShadowVbo);
+            glDeleteBuffers(1, &ShadowIbo);
+        }
+        Vao = Vbo = Ibo = ShadowVao = ShadowVbo = ShadowIbo = 0;
+    }
+};
+
+/// A run of instances drawn with one call: the mesh's sub-mesh and texture, from `First` in the instance buffer.
+struct SceneRenderer::Batch {
+    const Mesh* DrawnMesh;
+    int SubMesh;
+    const Texture* Tex;
+    bool Mirrored;
+    size_t First, Count;
 };
 
 struct SceneRenderer::Gpu {
     uint64_t Context = 0;
-    GlProgram Lit, Projector, Particle, Shadow;
+    GlProgram Lit, LitMerged, Projector, Particle, Shadow, ShadowMerged, Composite;
+    // The world's own buffer at a render scale below 1.
+    unsigned ScaledFbo = 0, ScaledColor = 0, ScaledDepth = 0, EmptyVao = 0;
+    int ScaledWidth = 0, ScaledHeight = 0;
     unsigned ShadowFbo = 0, ShadowTexture = 0;
     unsigned ParticleVao = 0, ParticleVbo = 0, ParticleIbo = 0;
     size_t ParticleQuads = 0; // capacity of the particle buffers
@@ -310,10 +600,44 @@ struct SceneRenderer::Gpu {
     std::shared_ptr<Material> DefaultMaterial = std::make_shared<Material>("Lit");
     std::shared_ptr<Material> DefaultParticleMaterial = std::make_shared<Material>("Particle");
 
+    unsigned InstanceVbo = 0, ShadowInstanceVbo = 0, SlotVbo = 0, SlotTexture = 0;
+    size_t SlotBytes = 0;
+    std::vector<MergedGroup> Groups;
+    std::vector<Piece> Pieces;
+    std::vector<SlotData> Slots;
+    /// Per renderer (as listed), whether this frame draws it with its batch.
+    std::vector<uint8_t> RendererMerged;
+    std::vector<float> MergeVertices, ShadowVertices;
+    std::vector<uint32_t> MergeIndices, ShadowIndices, MergeRemap, ShadowRemap;
+    WeldMap MergeWelds, ShadowWelds;
+    size_t InstanceBytes = 0, ShadowInstanceBytes = 0; // capacities of the instance buffers
+
     // Per frame, reused.
     std::vector<Draw> Opaque, Transparent;
+    std::vector<InstanceData> Instances;
+    std::vector<ShadowInstance> ShadowInstances;
+    /// The camera's batches: the opaque ones, then each projector's, then the transparent ones.
+    std::vector<Batch> Batches;
+    size_t OpaqueBatches = 0, TransparentFirst = 0;
+    /// Batches before this one are closed: a new run (a projector's, the transparent ones) never joins them.
+    size_t BatchRunStart = 0;
+    /// Per visible projector, its batches [first, end).
+    std::vector<std::pair<size_t, size_t>> ProjectorBatches;
+    struct Caster {
+        const Mesh* DrawnMesh;
+        int SubMesh;
+        Matrix4x4 Model;
+    };
+    std::vector<Caster> Casters;
     std::vector<float> ParticleVertices;
     std::vector<std::pair<float, int>> ParticleOrder;
+    /// Consecutive particle systems drawn with one call: their quads in the frame's buffer and their look.
+    struct ParticleRun {
+        size_t FirstQuad, Quads;
+        Vector4 Tint;
+        const Texture* Tex;
+    };
+    std::vector<ParticleRun> ParticleRuns;
     std::vector<std::pair<float, ParticleSystem*>> Systems;
     Matrix4x4 ViewProjection;
     Plane4 Frustum[6];
@@ -324,10 +648,23 @@ struct SceneRenderer::Gpu {
 
     bool Build() {
         Context = Window::CurrentContextSerial();
-        bool ok = Lit.Build("Lit", kMeshVertex, kLitFragment);
-        ok = Projector.Build("Projector", kMeshVertex, kProjectorFragment) && ok;
+        bool ok = Lit.Build("Lit", kInstancedVertex, kLitFragment);
+        ok = Projector.Build("Projector", kInstancedVertex, kProjectorFragment) && ok;
         ok = Particle.Build("Particle", kMeshVertex, kParticleFragment) && ok;
         ok = Shadow.Build("Shadow", kShadowVertex, kShadowFragment) && ok;
+        ok = LitMerged.Build("LitMerged", kMergedVertex, kLitFragment) && ok;
+        ok = ShadowMerged.Build("ShadowMerged", kMergedShadowVertex, kShadowFragment) && ok;
+        ok = Composite.Build("Composite", kCompositeVertex, kCompositeFragment) && ok;
+        glGenVertexArrays(1, &EmptyVao);
+        glGenBuffers(1, &SlotVbo);
+        glBindBuffer(GL_TEXTURE_BUFFER, SlotVbo);
+        glBufferData(GL_TEXTURE_BUFFER, sizeof(SlotData), nullptr, GL_STREAM_DRAW);
+        SlotBytes = sizeof(SlotData);
+        glGenTextures(1, &SlotTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, SlotTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, SlotVbo);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
 
         glGenTextures(1, &ShadowTexture);
         glBindTexture(GL_TEXTURE_2D, ShadowTexture);
@@ -346,6 +683,9 @@ struct SceneRenderer::Gpu {
         glReadBuffer(GL_NONE);
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && ok;
 
+        glGenBuffers(1, &InstanceVbo);
+        glGenBuffers(1, &ShadowInstanceVbo);
+        InstanceBytes = ShadowInstanceBytes = 0;
         glGenVertexArrays(1, &ParticleVao);
         glGenBuffers(1, &ParticleVbo);
         glGenBuffers(1, &ParticleIbo);
@@ -362,7 +702,16 @@ struct SceneRenderer::Gpu {
         if (!SoftDisc) SoftDisc = MakeSoftDisc();
         Opaque.reserve(256);
         Transparent.reserve(64);
+        Instances.reserve(512);
+        ShadowInstances.reserve(512);
+        Batches.reserve(256);
+        ProjectorBatches.reserve(8);
+        Casters.reserve(512);
+        Pieces.reserve(512);
+        Slots.reserve(512);
+        Groups.reserve(32);
         Systems.reserve(32);
+        ParticleRuns.reserve(32);
         return ok;
     }
 
@@ -373,11 +722,63 @@ struct SceneRenderer::Gpu {
             glDeleteVertexArrays(1, &ParticleVao);
             glDeleteBuffers(1, &ParticleVbo);
             glDeleteBuffers(1, &ParticleIbo);
+            glDeleteBuffers(1, &InstanceVbo);
+            glDeleteBuffers(1, &ShadowInstanceVbo);
+            glDeleteBuffers(1, &SlotVbo);
+            glDeleteTextures(1, &SlotTexture);
+            glDeleteVertexArrays(1, &EmptyVao);
+            ReleaseScaled();
         }
-        Lit.Release(), Projector.Release(), Particle.Release(), Shadow.Release();
+        EmptyVao = ScaledFbo = ScaledColor = ScaledDepth = 0;
+        ScaledWidth = ScaledHeight = 0;
+        for (MergedGroup& group : Groups) group.Release(Context != 0 && Context == Window::CurrentContextSerial());
+        Groups.clear();
+        SlotVbo = SlotTexture = 0;
+        SlotBytes = 0;
+        InstanceVbo = ShadowInstanceVbo = 0;
+        InstanceBytes = ShadowInstanceBytes = 0;
+        Lit.Release(), LitMerged.Release(), Projector.Release(), Particle.Release(), Shadow.Release();
+        ShadowMerged.Release(), Composite.Release();
         ShadowFbo = ShadowTexture = ParticleVao = ParticleVbo = ParticleIbo = 0;
         ParticleQuads = 0;
         Context = 0;
+    }
+
+    void ReleaseScaled() {
+        if (ScaledFbo) glDeleteFramebuffers(1, &ScaledFbo);
+        if (ScaledColor) glDeleteTextures(1, &ScaledColor);
+        if (ScaledDepth) glDeleteTextures(1, &ScaledDepth);
+        ScaledFbo = ScaledColor = ScaledDepth = 0;
+        ScaledWidth = ScaledHeight = 0;
+    }
+
+    /// The world's own buffer of `i_Width`×`i_Height` pixels (made again when the size changes); false when the
+    /// driver cannot make it.
+    bool EnsureScaled(int i_Width, int i_Height) {
+        if (ScaledFbo && ScaledWidth == i_Width && ScaledHeight == i_Height) return true;
+        ReleaseScaled();
+        auto texture = [&](unsigned& o_Name, GLint i_Format, GLenum i_Data, GLenum i_Type, GLint i_Filter) {
+            glGenTextures(1, &o_Name);
+            glBindTexture(GL_TEXTURE_2D, o_Name);
+            glTexImage2D(GL_TEXTURE_2D, 0, i_Format, i_Width, i_Height, 0, i_Data, i_Type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, i_Filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, i_Filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        };
+        texture(ScaledColor, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+        texture(ScaledDepth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &ScaledFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScaledFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ScaledColor, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ScaledDepth, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ReleaseScaled();
+            return false;
+        }
+        ScaledWidth = i_Width, ScaledHeight = i_Height;
+        return true;
     }
 
     /// Grows the particle buffers to hold `i_Quads` billboards (indices are fixed: two triangles per quad).
@@ -422,8 +823,17 @@ void SceneRenderer::Add(Camera* i_Camera) { AddTo(m_Cameras, i_Camera); }
 void SceneRenderer::Remove(Camera* i_Camera) { RemoveFrom(m_Cameras, i_Camera); }
 void SceneRenderer::Add(Light* i_Light) { AddTo(m_Lights, i_Light); }
 void SceneRenderer::Remove(Light* i_Light) { RemoveFrom(m_Lights, i_Light); }
-void SceneRenderer::Add(Renderer* i_Renderer) { AddTo(m_Renderers, i_Renderer); }
-void SceneRenderer::Remove(Renderer* i_Renderer) { RemoveFrom(m_Renderers, i_Renderer); }
+void SceneRenderer::Add(Renderer* i_Renderer) {
+    if (std::find(m_Renderers.begin(), m_Renderers.end(), i_Renderer) != m_Renderers.end()) return;
+    m_Renderers.push_back(i_Renderer);
+    m_RendererBatches.emplace_back(i_Renderer->GetComponentInParent<MeshBatch>(true));
+}
+void SceneRenderer::Remove(Renderer* i_Renderer) {
+    auto it = std::find(m_Renderers.begin(), m_Renderers.end(), i_Renderer);
+    if (it == m_Renderers.end()) return;
+    m_RendererBatches.erase(m_RendererBatches.begin() + (it - m_Renderers.begin()));
+    m_Renderers.erase(it);
+}
 void SceneRenderer::Add(ParticleSystem* i_System) { AddTo(m_ParticleSystems, i_System); }
 void SceneRenderer::Remove(ParticleSystem* i_System) { RemoveFrom(m_ParticleSystems, i_System); }
 void SceneRenderer::Add(Projector* i_Projector) { AddTo(m_Projectors, i_Projector); }
@@ -439,13 +849,31 @@ void SceneRenderer::OnRender() {
         if (!g.Build()) Log::Warning("renderer: some shaders failed to build; see the errors above");
     }
     m_DrawCalls = 0;
+    m_StateChanges = 0;
+    if (Quality.Samples > 0 && window->Samples() != Quality.Samples) window->SetSamples(Quality.Samples);
 
     // Cameras in ascending depth, ties in the order they were enabled (insertion sort: no allocation).
     m_DummyCameras.assign(m_Cameras.begin(), m_Cameras.end());
     for (size_t i = 1; i < m_DummyCameras.size(); ++i)
         for (size_t j = i; j > 0 && m_DummyCameras[j]->Depth < m_DummyCameras[j - 1]->Depth; --j)
             std::swap(m_DummyCameras[j], m_DummyCameras[j - 1]);
+    m_DrawingScaled = false;
+    if (Scaled()) {
+        const int w = std::max(1, Mathf::RoundToInt(float(window->Width()) * Quality.RenderScale));
+        const int h = std::max(1, Mathf::RoundToInt(float(window->Height()) * Quality.RenderScale));
+        m_DrawingScaled = g.EnsureScaled(w, h);
+        if (m_DrawingScaled) {
+            // Cleared as the window's frame is, for the cameras that clear nothing themselves.
+            glBindFramebuffer(GL_FRAMEBUFFER, g.ScaledFbo);
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+    }
     for (Camera* c : m_DummyCameras) RenderCamera(*c);
+    if (m_DrawingScaled) CompositeScaled(*window);
+    m_DrawingScaled = false;
 
     // Leave plain state for the canvases that draw next: the frame's framebuffer, full viewport, nothing enabled.
     window->BindFrameBuffer();
@@ -471,6 +899,31 @@ bool SceneRenderer::RenderNow(Camera& i_Camera) {
     return true;
 }
 
+bool SceneRenderer::Scaled() const { return Quality.RenderScale < 0.999f; }
+
+void SceneRenderer::CompositeScaled(Window& i_Window) {
+    Gpu& g = *m_Gpu;
+    i_Window.BindFrameBuffer();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    g.Composite.Use();
+    g.Composite.Set("uColor", 0);
+    g.Composite.Set("uDepth", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.ScaledDepth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.ScaledColor);
+    glBindVertexArray(g.EmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_DrawCalls;
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+}
+
 void SceneRenderer::RenderCamera(Camera& i_Camera) {
     Gpu& g = *m_Gpu;
     const Rect r = i_Camera.PixelRect();
@@ -478,23 +931,38 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
     const int w = Mathf::RoundToInt(r.width), h = Mathf::RoundToInt(r.height);
     if (w <= 0 || h <= 0) return;
 
+    // What the camera sees, batched and uploaded before the shadow map, which draws the same batches.
+    g.ViewProjection = i_Camera.ProjectionMatrix() * i_Camera.WorldToCameraMatrix();
+    FrustumPlanes(g.ViewProjection, g.Frustum);
+    m_CameraMask = i_Camera.CullingMask;
+    CollectDraws(i_Camera, false);
+    CollectDraws(i_Camera, true);
+    PrepareMerged();
+    PrepareBatches();
+
     // The shadow map is fitted to this camera's view.
     g.ShadowReady = false;
     g.ShadowLight = -1;
-    for (size_t i = 0; i < m_Lights.size() && int(i) < kMaxLights; ++i)
+    for (size_t i = 0; Quality.Shadows && i < m_Lights.size() && int(i) < kMaxLights; ++i)
         if (m_Lights[i]->Shadows != eLightShadows::None) {
             g.ShadowLight = int(i);
             RenderShadowMap(i_Camera, *m_Lights[i]);
             break;
         }
 
+    int vx = x, vy = y, vw = w, vh = h;
     if (RenderTexture* target = i_Camera.TargetTexture) {
         if (!target->Bind()) return;
+    } else if (m_DrawingScaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.ScaledFbo);
+        const float s = Quality.RenderScale;
+        vx = Mathf::RoundToInt(float(x) * s), vy = Mathf::RoundToInt(float(y) * s);
+        vw = std::max(1, Mathf::RoundToInt(float(w) * s)), vh = std::max(1, Mathf::RoundToInt(float(h) * s));
     } else {
         m_Scene.FindModule<Window>()->BindFrameBuffer();
     }
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     if (i_Camera.ClearFlags == eCameraClearFlags::SolidColor) {
         const Color c = i_Camera.BackgroundColor;
@@ -507,18 +975,16 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    g.ViewProjection = i_Camera.ProjectionMatrix() * i_Camera.WorldToCameraMatrix();
-    FrustumPlanes(g.ViewProjection, g.Frustum);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // meshes wind clockwise seen from outside
     SetFrameUniforms(i_Camera);
-    DrawRenderers(i_Camera, false);
-    DrawProjectors(i_Camera);
-    DrawRenderers(i_Camera, true);
+    DrawMerged(false);
+    DrawRenderers(false);
+    DrawProjectors();
+    DrawRenderers(true);
     DrawParticles(i_Camera);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -528,7 +994,7 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
     const RenderSettings& s = Settings;
     const Vector3 camPos = i_Camera.GetTransform()->Position(), camFwd = i_Camera.GetTransform()->Forward();
     const Color fog = s.FogColor;
-    for (GlProgram* p : {&g.Lit, &g.Projector, &g.Particle}) {
+    for (GlProgram* p : {&g.Lit, &g.LitMerged, &g.Projector, &g.Particle}) {
         p->Use();
         p->Set("uViewProjection", g.ViewProjection);
         p->Set("uCameraPosition", camPos);
@@ -538,8 +1004,6 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
         p->Set("uFogRange", Vector2{s.FogStartDistance, s.FogEndDistance});
         p->Set("uMainTex", 0);
     }
-    GlProgram& lit = g.Lit;
-    lit.Use();
     Color sky = s.AmbientSkyColor, equator = s.AmbientEquatorColor, ground = s.AmbientGroundColor;
     switch (s.AmbientMode) {
     case eAmbientMode::Skybox:
@@ -552,9 +1016,6 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
         sky = equator = ground = s.AmbientLight;
         break;
     }
-    lit.Set("uAmbientSky", Vector3{sky.r, sky.g, sky.b});
-    lit.Set("uAmbientEquator", Vector3{equator.r, equator.g, equator.b});
-    lit.Set("uAmbientGround", Vector3{ground.r, ground.g, ground.b});
     Vector3 directions[kMaxLights], colors[kMaxLights];
     const int count = int(std::min<size_t>(m_Lights.size(), kMaxLights));
     for (int i = 0; i < count; ++i) {
@@ -562,18 +1023,25 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
         directions[i] = l->Direction();
         colors[i] = Vector3{l->Color.r, l->Color.g, l->Color.b} * l->Intensity;
     }
-    lit.Set("uLightCount", count);
-    if (count > 0) {
-        lit.Set("uLightDirection", directions, count);
-        lit.Set("uLightColor", colors, count);
-    }
-    lit.Set("uShadowLight", g.ShadowReady ? g.ShadowLight : -1);
-    lit.Set("uShadowMap", 1);
-    if (g.ShadowReady) {
-        lit.Set("uShadowMatrix", g.ShadowMatrix);
-        lit.Set("uShadowStrength", Mathf::Clamp01(m_Lights[size_t(g.ShadowLight)]->ShadowStrength));
-        lit.Set("uShadowTexel", 1.0f / float(kShadowMapSize));
-        lit.Set("uShadowNormalOffset", g.ShadowNormalOffset);
+    // The instanced and the drawn-together programs light alike.
+    for (GlProgram* lit : {&g.Lit, &g.LitMerged}) {
+        lit->Use();
+        lit->Set("uAmbientSky", Vector3{sky.r, sky.g, sky.b});
+        lit->Set("uAmbientEquator", Vector3{equator.r, equator.g, equator.b});
+        lit->Set("uAmbientGround", Vector3{ground.r, ground.g, ground.b});
+        lit->Set("uLightCount", count);
+        if (count > 0) {
+            lit->Set("uLightDirection", directions, count);
+            lit->Set("uLightColor", colors, count);
+        }
+        lit->Set("uShadowLight", g.ShadowReady ? g.ShadowLight : -1);
+        lit->Set("uShadowMap", 1);
+        if (g.ShadowReady) {
+            lit->Set("uShadowMatrix", g.ShadowMatrix);
+            lit->Set("uShadowStrength", Mathf::Clamp01(m_Lights[size_t(g.ShadowLight)]->ShadowStrength));
+            lit->Set("uShadowTexel", 1.0f / float(kShadowMapSize));
+            lit->Set("uShadowNormalOffset", g.ShadowNormalOffset);
+        }
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.ShadowTexture);
@@ -639,42 +1107,93 @@ void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i
     Gpu& g = *m_Gpu;
     Plane4 planes[6];
     FrustumPlanes(i_LightViewProjection, planes);
-    for (const Renderer* r : m_Renderers) {
+    g.Casters.clear();
+    for (size_t ri = 0; ri < m_Renderers.size(); ++ri) {
+        const Renderer* r = m_Renderers[ri];
+        if (ri < g.RendererMerged.size() && g.RendererMerged[ri]) continue; // drawn with its batch below
         const Mesh* mesh = r->RenderMesh();
         if (!r->CastShadows || !mesh || !InMask(i_Camera.CullingMask, r->GetGameObject())) continue;
         if (!Visible(planes, r->Bounds())) continue;
-        if (!mesh->Bind()) continue;
         // Transparent materials cast no shadow.
         const auto& materials = r->SharedMaterials();
-        g.Shadow.Set("uModel", r->GetTransform()->LocalToWorldMatrix());
+        const Matrix4x4 model = r->GetTransform()->LocalToWorldMatrix();
         for (int s = 0; s < mesh->SubMeshCount(); ++s) {
             const Material* m = size_t(s) < materials.size() ? materials[size_t(s)].get() : nullptr;
             if (m && m->Transparent) continue;
-            int first, count;
-            mesh->SubMeshRange(s, first, count);
-            if (count == 0) continue;
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 4));
-            ++m_DrawCalls;
+            g.Casters.push_back({mesh, s, model});
         }
     }
+    // One draw per sub-mesh shape, however many objects cast with it (depth only, so the order does not matter).
+    std::sort(g.Casters.begin(), g.Casters.end(), [](const Gpu::Caster& a, const Gpu::Caster& b) {
+        return a.DrawnMesh != b.DrawnMesh ? std::less<const Mesh*>()(a.DrawnMesh, b.DrawnMesh) : a.SubMesh < b.SubMesh;
+    });
+    g.ShadowInstances.clear();
+    for (const Gpu::Caster& c : g.Casters) {
+        ShadowInstance& i = g.ShadowInstances.emplace_back();
+        std::memcpy(i.Model, c.Model.Data(), sizeof i.Model);
+    }
+    UploadStream(g.ShadowInstanceVbo, g.ShadowInstances.data(), g.ShadowInstances.size() * sizeof(ShadowInstance),
+                 g.ShadowInstanceBytes);
+    for (size_t first = 0; first < g.Casters.size();) {
+        const Gpu::Caster& c = g.Casters[first];
+        size_t end = first + 1;
+        while (end < g.Casters.size() && g.Casters[end].DrawnMesh == c.DrawnMesh && g.Casters[end].SubMesh == c.SubMesh)
+            ++end;
+        int start, count;
+        c.DrawnMesh->SubMeshRange(c.SubMesh, start, count);
+        if (count > 0 && c.DrawnMesh->Bind()) {
+            PointShadowInstances(g.ShadowInstanceVbo, first);
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(start) * 4),
+                                    GLsizei(end - first));
+            ++m_DrawCalls;
+            m_StateChanges += 2; // the vertex array and its instances
+        }
+        first = end;
+    }
+    glBindVertexArray(0);
+    g.ShadowMerged.Use();
+    g.ShadowMerged.Set("uViewProjection", i_LightViewProjection);
+    DrawMerged(true);
 }
 
-void SceneRenderer::DrawRenderers(Camera& i_Camera, bool i_Transparent) {
+void SceneRenderer::CollectDraws(Camera& i_Camera, bool i_Transparent) {
     Gpu& g = *m_Gpu;
     auto& list = i_Transparent ? g.Transparent : g.Opaque;
     list.clear();
+    if (!i_Transparent) {
+        g.Pieces.clear();
+        g.RendererMerged.assign(m_Renderers.size(), 0);
+    }
     const Vector3 eye = i_Camera.GetTransform()->Position();
-    for (Renderer* r : m_Renderers) {
+    for (size_t i = 0; i < m_Renderers.size(); ++i) {
+        Renderer* r = m_Renderers[i];
         const Mesh* mesh = r->RenderMesh();
         if (!mesh || !InMask(i_Camera.CullingMask, r->GetGameObject())) continue;
+        const MeshBatch* root = i_Transparent ? nullptr : m_RendererBatches[i].Get();
         const Bounds box = r->Bounds();
-        if (!Visible(g.Frustum, box)) continue;
+        const bool visible = Visible(g.Frustum, box);
+        // A batch is drawn whole, so its pieces are not culled one by one.
+        if (!visible && !root) continue;
         const auto& materials = r->SharedMaterials();
+        const MaterialProperties* block = r->HasPropertyBlock() ? &r->PropertyBlock() : nullptr;
+        bool placed = false, mirrored = false;
+        Matrix4x4 model;
         for (int s = 0; s < mesh->SubMeshCount(); ++s) {
             const Material* m = size_t(s) < materials.size() ? materials[size_t(s)].get() : nullptr;
             if (!m && size_t(s) < std::max<size_t>(1, materials.size())) m = g.DefaultMaterial.get();
             if (!m || m->Transparent != i_Transparent) continue;
-            list.push_back({r, mesh, m, s, (box.center - eye).SqrMagnitude(), box});
+            if (!placed) model = r->GetTransform()->LocalToWorldMatrix(), mirrored = Determinant3(model) < 0.0f;
+            placed = true;
+            const Texture* texture = LookupTexture(block, *m, "_MainTex");
+            const Texture* tex = texture ? texture : Texture::White().get();
+            // Mirrored pieces keep drawing on their own: one draw cannot turn some faces round and not others.
+            const bool merged = root && !mirrored;
+            if (merged) {
+                g.Pieces.push_back({root, tex, r, mesh, m, s, mesh->Revision(), r->CastShadows, int(i), model});
+                g.RendererMerged[i] = 1;
+            }
+            if (visible)
+                list.push_back({r, mesh, m, s, (box.center - eye).SqrMagnitude(), box, model, tex, mirrored, merged});
         }
     }
     if (i_Transparent)
@@ -684,8 +1203,316 @@ void SceneRenderer::DrawRenderers(Camera& i_Camera, bool i_Transparent) {
             return a.Distance > b.Distance;
         });
     else
-        std::sort(list.begin(), list.end(), [](const Draw& a, const Draw& b) { return a.Distance < b.Distance; });
+        // Opaque draws need no order but the depth test's: alike ones go together, each run front to back.
+        std::sort(list.begin(), list.end(), [](const Draw& a, const Draw& b) {
+            if (a.DrawnMesh != b.DrawnMesh) return std::less<const Mesh*>()(a.DrawnMesh, b.DrawnMesh);
+            if (a.SubMesh != b.SubMesh) return a.SubMesh < b.SubMesh;
+            if (a.Tex != b.Tex) return std::less<const Texture*>()(a.Tex, b.Tex);
+            if (a.Mirrored != b.Mirrored) return a.Mirrored < b.Mirrored;
+            return a.Distance < b.Distance;
+        });
+}
 
+namespace {
+
+/// An object's values for the lit shader, into an instance (rows of 3 floats) or a slot (rows of 4).
+template <class T, int NormalStride>
+void FillObjectValues(T& o, const Renderer& i_Owner, const Material& i_Material, const Matrix4x4& i_Model) {
+    std::memcpy(o.Model, i_Model.Data(), sizeof o.Model);
+    const Matrix4x4 n = i_Model.Inverse().Transposed();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) o.NormalMatrix[c * NormalStride + r] = n.m[c][r];
+    const MaterialProperties* block = i_Owner.HasPropertyBlock() ? &i_Owner.PropertyBlock() : nullptr;
+    const auto put = [](float* o_To, Vector4 i_V) {
+        o_To[0] = i_V.x, o_To[1] = i_V.y, o_To[2] = i_V.z, o_To[3] = i_V.w;
+    };
+    put(o.Color, LookupVector(block, i_Material, "_Color", {1, 1, 1, 1}));
+    put(o.Emission, LookupVector(block, i_Material, "_EmissionColor", {0, 0, 0, 0}));
+    put(o.MainTexST, LookupVector(block, i_Material, "_MainTex_ST", {1, 1, 0, 0}));
+    o.Params[0] = LookupVector(block, i_Material, "_Desaturate", {0, 0, 0, 0}).x;
+    o.Params[1] = i_Material.Shader() == "Lit" ? 1.0f : 0.0f;
+    o.Params[2] = i_Owner.ReceiveShadows ? 1.0f : 0.0f;
+}
+
+} // namespace
+
+void SceneRenderer::AddInstance(const Draw& i_Draw) {
+    InstanceData& o = m_Gpu->Instances.emplace_back();
+    FillObjectValues<InstanceData, 3>(o, *i_Draw.Owner, *i_Draw.DrawnMaterial, i_Draw.Model);
+}
+
+void SceneRenderer::PrepareMerged() {
+    Gpu& g = *m_Gpu;
+    g.Slots.clear();
+    for (MergedGroup& group : g.Groups) group.Used = false;
+    // Each batch's pieces together, split by texture, casters first, then in the order they were enabled.
+    std::sort(g.Pieces.begin(), g.Pieces.end(), [](const Piece& a, const Piece& b) {
+        if (a.Root != b.Root) return std::less<const MeshBatch*>()(a.Root, b.Root);
+        if (a.Tex != b.Tex) return std::less<const Texture*>()(a.Tex, b.Tex);
+        if (a.Casts != b.Casts) return a.Casts;
+        return a.Order != b.Order ? a.Order < b.Order : a.SubMesh < b.SubMesh;
+    });
+    for (size_t first = 0; first < g.Pieces.size();) {
+        size_t end = first + 1;
+        while (end < g.Pieces.size() && g.Pieces[end].Root == g.Pieces[first].Root &&
+               g.Pieces[end].Tex == g.Pieces[first].Tex)
+            ++end;
+        MergedGroup* group = nullptr;
+        for (MergedGroup& candidate : g.Groups)
+            if (candidate.Root == g.Pieces[first].Root && candidate.Tex == g.Pieces[first].Tex &&
+                candidate.Alive.Get() == candidate.Root && !candidate.Used)
+                group = &candidate;
+        if (!group) {
+            group = &g.Groups.emplace_back();
+            group->Root = g.Pieces[first].Root;
+            group->Alive = Ref<MeshBatch>(const_cast<MeshBatch*>(group->Root));
+            group->Tex = g.Pieces[first].Tex;
+        }
+        group->Used = true;
+        group->UnusedFrames = 0;
+        group->SlotBase = g.Slots.size();
+        bool same = group->Members.size() == end - first;
+        for (size_t i = first; same && i < end; ++i) {
+            const Piece& p = g.Pieces[i];
+            same =
+                group->Members[i - first] == MergedGroup::Member{p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts};
+        }
+        if (!same) BuildMerged(*group, first, end);
+        for (size_t i = first; i < end; ++i) {
+            const Piece& p = g.Pieces[i];
+            SlotData& slot = g.Slots.emplace_back();
+            FillObjectValues<SlotData, 4>(slot, *p.Owner, *p.DrawnMaterial, p.Model);
+        }
+        first = end;
+    }
+    // Batches no camera drew for a while (their object is gone or hidden) give their buffers back.
+    const bool current = g.Context == Window::CurrentContextSerial();
+    for (size_t i = 0; i < g.Groups.size();) {
+        MergedGroup& group = g.Groups[i];
+        if (!group.Used && (++group.UnusedFrames > kMergedKeepFrames || !group.Alive)) {
+            group.Release(current);
+            g.Groups.erase(g.Groups.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    if (g.Slots.empty()) return;
+    glBindBuffer(GL_TEXTURE_BUFFER, g.SlotVbo);
+    const size_t bytes = g.Slots.size() * sizeof(SlotData);
+    if (bytes > g.SlotBytes) g.SlotBytes = std::max(bytes, g.SlotBytes * 2);
+    glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(g.SlotBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_TEXTURE_BUFFER, 0, GLsizeiptr(bytes), g.Slots.data());
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+}
+
+void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_End) {
+    Gpu& g = *m_Gpu;
+    io_Group.Members.clear();
+    g.MergeVertices.clear();
+    g.MergeIndices.clear();
+    g.ShadowVertices.clear();
+    g.ShadowIndices.clear();
+    g.MergeWelds.clear();
+    g.ShadowWelds.clear();
+    io_Group.CasterIndices = 0;
+    for (size_t i = i_First; i < i_End; ++i) {
+        const Piece& p = g.Pieces[i];
+        io_Group.Members.push_back({p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts});
+        const Mesh& mesh = *p.DrawnMesh;
+        const auto& positions = mesh.Vertices();
+        const auto& normals = mesh.Normals();
+        const auto& uvs = mesh.UVs();
+        const auto& colors = mesh.Colors();
+        const size_t n = positions.size();
+        const bool hasNormal = normals.size() == n, hasUv = uvs.size() == n, hasColor = colors.size() == n;
+        const float slot = float(i - i_First);
+        // The mesh's vertices as the mesh's own buffer has them, then the slot; exact repeats (the corners a
+        // faceted mesh's triangles share within a face) are kept once, so the driver shades each once.
+        g.MergeRemap.resize(n);
+        g.ShadowRemap.resize(n);
+        for (size_t v = 0; v < n; ++v) {
+            const Vector3 q = positions[v];
+            const Vector3 nr = hasNormal ? normals[v] : Vector3::Up();
+            const Vector2 uv = hasUv ? uvs[v] : Vector2::Zero();
+            const Color c = hasColor ? colors[v] : Color::White();
+            const float values[kMergedFloatsPerVertex] = {q.x,  q.y, q.z, nr.x, nr.y, nr.z, uv.x,
+                                                          uv.y, c.r, c.g, c.b,  c.a,  slot};
+            g.MergeRemap[v] = Weld(g.MergeWelds, g.MergeVertices, values, kMergedFloatsPerVertex);
+            // The shadow map needs only where the vertex is: every corner at one place is one vertex there.
+            if (p.Casts) {
+                const float place[4] = {q.x, q.y, q.z, slot};
+                g.ShadowRemap[v] = Weld(g.ShadowWelds, g.ShadowVertices, place, 4);
+            }
+        }
+        const auto& tris = mesh.Triangles(p.SubMesh);
+        const size_t count = tris.size() / 3 * 3;
+        for (size_t t = 0; t < count; ++t) {
+            const int v = tris[t];
+            const size_t at = v >= 0 && size_t(v) < n ? size_t(v) : 0u;
+            g.MergeIndices.push_back(g.MergeRemap[at]);
+            if (p.Casts) g.ShadowIndices.push_back(g.ShadowRemap[at]);
+        }
+        if (p.Casts) io_Group.CasterIndices = int(g.MergeIndices.size());
+    }
+    io_Group.Indices = int(g.MergeIndices.size());
+    UploadMergedShadow(io_Group);
+    if (!io_Group.Vao) {
+        glGenVertexArrays(1, &io_Group.Vao);
+        glGenBuffers(1, &io_Group.Vbo);
+        glGenBuffers(1, &io_Group.Ibo);
+        glBindVertexArray(io_Group.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Group.Vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, io_Group.Ibo);
+        const GLsizei stride = kMergedFloatsPerVertex * sizeof(float);
+        const struct { int Size, Offset; } parts[5] = {{3, 0}, {3, 3}, {2, 6}, {4, 8}, {1, 12}};
+        for (GLuint a = 0; a < 5; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, parts[a].Size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(size_t(parts[a].Offset) * sizeof(float)));
+        }
+    } else {
+        glBindVertexArray(io_Group.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Group.Vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.MergeVertices.size() * sizeof(float)), g.MergeVertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.MergeIndices.size() * sizeof(uint32_t)), g.MergeIndices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    ++m_MergedBuilds;
+}
+
+void SceneRenderer::UploadMergedShadow(MergedGroup& io_Group) {
+    Gpu& g = *m_Gpu;
+    if (!io_Group.ShadowVao) {
+        glGenVertexArrays(1, &io_Group.ShadowVao);
+        glGenBuffers(1, &io_Group.ShadowVbo);
+        glGenBuffers(1, &io_Group.ShadowIbo);
+        glBindVertexArray(io_Group.ShadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Group.ShadowVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, io_Group.ShadowIbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    } else {
+        glBindVertexArray(io_Group.ShadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Group.ShadowVbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.ShadowVertices.size() * sizeof(float)), g.ShadowVertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.ShadowIndices.size() * sizeof(uint32_t)), g.ShadowIndices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawMerged(bool i_Shadows) {
+    Gpu& g = *m_Gpu;
+    if (g.Slots.empty()) return;
+    GlProgram& p = i_Shadows ? g.ShadowMerged : g.LitMerged;
+    p.Use();
+    p.Set("uSlots", kSlotTextureUnit);
+    glActiveTexture(GL_TEXTURE0 + kSlotTextureUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, g.SlotTexture);
+    glActiveTexture(GL_TEXTURE0);
+    m_StateChanges += 2;
+    for (const MergedGroup& group : g.Groups) {
+        if (!group.Used) continue;
+        const int count = i_Shadows ? group.CasterIndices : group.Indices;
+        if (count == 0) continue;
+        glBindVertexArray(i_Shadows ? group.ShadowVao : group.Vao);
+        p.Set("uSlotBase", int(group.SlotBase));
+        m_StateChanges += 2;
+        if (!i_Shadows) {
+            group.Tex->Bind(0);
+            ++m_StateChanges;
+        }
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        ++m_DrawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::AddBatches(const std::vector<Draw>& i_Draws, const Bounds* i_Reach, uint32_t i_IgnoreLayers) {
+    Gpu& g = *m_Gpu;
+    for (size_t i = 0; i < i_Draws.size(); ++i) {
+        const Draw& d = i_Draws[i];
+        if (d.Merged && !i_Reach) continue;
+        if (i_Reach) {
+            if ((i_IgnoreLayers >> (d.Owner->GetGameObject()->Layer() & 31)) & 1u) continue;
+            if (!d.Box.Intersects(*i_Reach)) continue;
+        }
+        // Alike draws next to each other share a batch (the transparent ones keep their back-to-front order).
+        if (!g.Batches.empty() && g.Batches.back().First + g.Batches.back().Count == g.Instances.size() &&
+            g.Batches.size() > g.BatchRunStart) {
+            Batch& last = g.Batches.back();
+            if (last.DrawnMesh == d.DrawnMesh && last.SubMesh == d.SubMesh && last.Tex == d.Tex &&
+                last.Mirrored == d.Mirrored) {
+                AddInstance(d);
+                ++last.Count;
+                continue;
+            }
+        }
+        g.Batches.push_back({d.DrawnMesh, d.SubMesh, d.Tex, d.Mirrored, g.Instances.size(), 1});
+        AddInstance(d);
+    }
+}
+
+void SceneRenderer::PrepareBatches() {
+    Gpu& g = *m_Gpu;
+    g.Instances.clear();
+    g.Batches.clear();
+    g.ProjectorBatches.clear();
+    g.BatchRunStart = 0;
+    AddBatches(g.Opaque, nullptr, 0);
+    g.OpaqueBatches = g.Batches.size();
+    // Each ground projector is drawn again over every visible opaque surface its box reaches.
+    for (const Projector* pr : m_Projectors) {
+        g.BatchRunStart = g.Batches.size();
+        const size_t first = g.Batches.size();
+        if (pr->Material && InMask(m_CameraMask, pr->GetGameObject())) {
+            const Bounds reach = pr->Bounds();
+            if (Visible(g.Frustum, reach)) AddBatches(g.Opaque, &reach, pr->IgnoreLayers);
+        }
+        g.ProjectorBatches.push_back({first, g.Batches.size()});
+    }
+    g.BatchRunStart = g.Batches.size();
+    g.TransparentFirst = g.Batches.size();
+    AddBatches(g.Transparent, nullptr, 0);
+    UploadStream(g.InstanceVbo, g.Instances.data(), g.Instances.size() * sizeof(InstanceData), g.InstanceBytes);
+}
+
+void SceneRenderer::DrawBatches(size_t i_First, size_t i_End, bool i_Textured) {
+    Gpu& g = *m_Gpu;
+    bool mirrored = false;
+    const Texture* bound = nullptr;
+    for (size_t i = i_First; i < i_End; ++i) {
+        const Batch& b = g.Batches[i];
+        int first, count;
+        b.DrawnMesh->SubMeshRange(b.SubMesh, first, count);
+        if (count == 0 || !b.DrawnMesh->Bind()) continue;
+        PointInstances(g.InstanceVbo, b.First);
+        m_StateChanges += 2;
+        if (b.Mirrored != mirrored) {
+            glFrontFace(b.Mirrored ? GL_CCW : GL_CW);
+            mirrored = b.Mirrored;
+            ++m_StateChanges;
+        }
+        if (i_Textured && b.Tex != bound) {
+            b.Tex->Bind(0);
+            bound = b.Tex;
+            ++m_StateChanges;
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 4),
+                                GLsizei(b.Count));
+        ++m_DrawCalls;
+    }
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawRenderers(bool i_Transparent) {
+    Gpu& g = *m_Gpu;
     if (i_Transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -694,71 +1521,39 @@ void SceneRenderer::DrawRenderers(Camera& i_Camera, bool i_Transparent) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    GlProgram& p = g.Lit;
-    p.Use();
-    for (const Draw& d : list) {
-        if (!d.DrawnMesh->Bind()) continue;
-        const MaterialProperties* block = d.Owner->HasPropertyBlock() ? &d.Owner->PropertyBlock() : nullptr;
-        const Material& m = *d.DrawnMaterial;
-        const Matrix4x4 model = d.Owner->GetTransform()->LocalToWorldMatrix();
-        glFrontFace(Determinant3(model) < 0.0f ? GL_CCW : GL_CW); // a mirrored object turns its faces round
-        p.Set("uModel", model);
-        p.SetMatrix3("uNormalMatrix", model.Inverse().Transposed());
-        p.Set("uColor", LookupVector(block, m, "_Color", {1, 1, 1, 1}));
-        p.Set("uEmission", LookupVector(block, m, "_EmissionColor", {0, 0, 0, 0}));
-        p.Set("uDesaturate", LookupVector(block, m, "_Desaturate", {0, 0, 0, 0}).x);
-        p.Set("uMainTexST", LookupVector(block, m, "_MainTex_ST", {1, 1, 0, 0}));
-        p.Set("uLit", m.Shader() == "Lit" ? 1 : 0);
-        p.Set("uReceiveShadows", d.Owner->ReceiveShadows ? 1 : 0);
-        const Texture* tex = LookupTexture(block, m, "_MainTex");
-        (tex ? tex : Texture::White().get())->Bind(0);
-        int first, count;
-        d.DrawnMesh->SubMeshRange(d.SubMesh, first, count);
-        if (count == 0) continue;
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 4));
-        ++m_DrawCalls;
-    }
-    glFrontFace(GL_CW);
+    g.Lit.Use();
+    ++m_StateChanges;
+    if (i_Transparent)
+        DrawBatches(g.TransparentFirst, g.Batches.size(), true);
+    else
+        DrawBatches(0, g.OpaqueBatches, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void SceneRenderer::DrawProjectors(Camera& i_Camera) {
+void SceneRenderer::DrawProjectors() {
     Gpu& g = *m_Gpu;
     if (m_Projectors.empty()) return;
     GlProgram& p = g.Projector;
     p.Use();
+    ++m_StateChanges;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    for (const Projector* pr : m_Projectors) {
-        if (!pr->Material || !InMask(i_Camera.CullingMask, pr->GetGameObject())) continue;
-        const Bounds reach = pr->Bounds();
-        if (!Visible(g.Frustum, reach)) continue;
+    for (size_t i = 0; i < m_Projectors.size() && i < g.ProjectorBatches.size(); ++i) {
+        const auto [first, end] = g.ProjectorBatches[i];
+        if (first == end) continue;
+        const Projector* pr = m_Projectors[i];
         const Material& m = *pr->Material;
         p.Set("uProjector", pr->WorldToProjectorMatrix());
         p.Set("uColor", LookupVector(nullptr, m, "_Color", {1, 1, 1, 1}));
-        p.Set("uMainTexST", Vector4{1, 1, 0, 0});
         const Texture* tex = LookupTexture(nullptr, m, "_MainTex");
         (tex ? tex : Texture::White().get())->Bind(0);
-        // Drawn again over every visible opaque surface the box reaches.
-        for (const Draw& d : g.Opaque) {
-            if ((pr->IgnoreLayers >> (d.Owner->GetGameObject()->Layer() & 31)) & 1u) continue;
-            if (!d.Box.Intersects(reach) || !d.DrawnMesh->Bind()) continue;
-            const Matrix4x4 model = d.Owner->GetTransform()->LocalToWorldMatrix();
-            glFrontFace(Determinant3(model) < 0.0f ? GL_CCW : GL_CW);
-            p.Set("uModel", model);
-            p.SetMatrix3("uNormalMatrix", model.Inverse().Transposed());
-            int first, count;
-            d.DrawnMesh->SubMeshRange(d.SubMesh, first, count);
-            if (count == 0) continue;
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 4));
-            ++m_DrawCalls;
-        }
+        m_StateChanges += 2;
+        DrawBatches(first, end, false);
     }
-    glFrontFace(GL_CW);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -771,10 +1566,12 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
     const Vector3 right = cam->Right(), up = cam->Up();
     g.Systems.clear();
     size_t most = 0;
+    const float particles = Mathf::Clamp01(Quality.Particles);
+    if (particles <= 0.0f) return;
     for (ParticleSystem* s : m_ParticleSystems) {
         if (s->ParticleCount() == 0 || !InMask(i_Camera.CullingMask, s->GetGameObject())) continue;
         g.Systems.push_back({Vector3::Dot(s->GetTransform()->Position() - eye, forward), s});
-        most = std::max(most, size_t(s->ParticleCount()));
+        most += size_t(s->ParticleCount()); // every system's quads go in one upload
     }
     if (g.Systems.empty()) return;
     std::sort(g.Systems.begin(), g.Systems.end(),
@@ -792,15 +1589,22 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(g.ParticleVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.ParticleVbo);
+    g.ParticleVertices.clear();
+    g.ParticleRuns.clear();
     for (const auto& [depth, s] : g.Systems) {
         const Material& m = s->Material ? *s->Material : *g.DefaultParticleMaterial;
-        const int n = s->ParticleCount();
-        // Back to front within the system.
+        const int live = s->ParticleCount();
+        // Back to front within the system; at a lower particle quality only the particles whose birth values fall
+        // under the fraction, the same ones every frame of their life.
         g.ParticleOrder.clear();
-        for (int i = 0; i < n; ++i) g.ParticleOrder.push_back({Vector3::Dot(s->ParticlePosition(i) - eye, forward), i});
+        for (int i = 0; i < live; ++i)
+            if (particles >= 1.0f || ParticleKept(s->GetParticle(i), particles))
+                g.ParticleOrder.push_back({Vector3::Dot(s->ParticlePosition(i) - eye, forward), i});
+        const int n = int(g.ParticleOrder.size());
+        if (n == 0) continue;
         std::sort(g.ParticleOrder.begin(), g.ParticleOrder.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
-        g.ParticleVertices.clear();
+        const size_t firstQuad = g.ParticleVertices.size() / 48;
         for (const auto& [dist, i] : g.ParticleOrder) {
             const Vector3 c = s->ParticlePosition(i);
             const Color col = s->ParticleColor(i);
@@ -816,12 +1620,24 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
                 g.ParticleVertices.insert(g.ParticleVertices.end(), v, v + 12);
             }
         }
+        const Vector4 color = LookupVector(nullptr, m, "_Color", {1, 1, 1, 1});
+        const Texture* texture = LookupTexture(nullptr, m, "_MainTex");
+        const Texture* tex = texture ? texture : g.SoftDisc.get();
+        // Systems drawn one after another with the same look share a draw; the order stays back to front.
+        if (!g.ParticleRuns.empty() && g.ParticleRuns.back().Tex == tex && g.ParticleRuns.back().Tint == color)
+            g.ParticleRuns.back().Quads += size_t(n);
+        else
+            g.ParticleRuns.push_back({firstQuad, size_t(n), color, tex});
+    }
+    if (!g.ParticleVertices.empty())
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.ParticleVertices.size() * sizeof(float)),
                         g.ParticleVertices.data());
-        p.Set("uColor", LookupVector(nullptr, m, "_Color", {1, 1, 1, 1}));
-        const Texture* tex = LookupTexture(nullptr, m, "_MainTex");
-        (tex ? tex : g.SoftDisc.get())->Bind(0);
-        glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, nullptr);
+    for (const Gpu::ParticleRun& run : g.ParticleRuns) {
+        p.Set("uColor", run.Tint);
+        run.Tex->Bind(0);
+        m_StateChanges += 2;
+        glDrawElements(GL_TRIANGLES, GLsizei(run.Quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.FirstQuad * 6 * sizeof(uint32_t)));
         ++m_DrawCalls;
     }
     glBindVertexArray(0);

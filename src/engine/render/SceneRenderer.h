@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ class Light;
 class Renderer;
 class ParticleSystem;
 class Projector;
+class MeshBatch;
+class Window;
 
 class SceneRenderer final : public SceneModule {
 public:
@@ -25,6 +28,8 @@ public:
     void OnRender() override;
 
     RenderSettings Settings;
+    /// The player's quality choice (render scale, shadows, particles, anti-aliasing), applied from the next frame.
+    RenderQuality Quality;
 
     /// The current scene's renderer (made on first use).
     static SceneRenderer& Current();
@@ -38,6 +43,11 @@ public:
     bool RenderNow(Camera& i_Camera);
     /// Draw calls of the last frame, for diagnostics.
     int DrawCalls() const { return m_DrawCalls; }
+    /// GL state changes of the last frame's world drawing, for diagnostics: programs, vertex arrays, textures and
+    /// per-object uniform sets switched between draws.
+    int StateChanges() const { return m_StateChanges; }
+    /// Times a MeshBatch object's vertex buffer was built, since the renderer was made (diagnostics and tests).
+    int MergedBuilds() const { return m_MergedBuilds; }
     /// Seeds for effects, apart from the scene's gameplay random source so effects never shift its draws.
     RandomSource& EffectRandom() { return m_EffectRandom; }
 
@@ -56,6 +66,9 @@ public:
 private:
     struct Gpu;
     struct Draw;
+    struct Batch;
+    struct Piece;
+    struct MergedGroup;
     void RenderCamera(Camera& i_Camera);
     void RenderShadowMap(Camera& i_Camera, const Light& i_Light);
     // RenderShadowMap's steps, in the order it takes them.
@@ -65,19 +78,45 @@ private:
     void KeepShadowLookup(const Matrix4x4& i_LightViewProjection, float i_Texel);
     void BeginShadowPass(const Matrix4x4& i_LightViewProjection);
     void DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i_LightViewProjection);
-    void DrawRenderers(Camera& i_Camera, bool i_Transparent);
-    void DrawProjectors(Camera& i_Camera);
+    // The camera's meshes: what it sees, grouped into instanced batches, uploaded once, then drawn.
+    void CollectDraws(Camera& i_Camera, bool i_Transparent);
+    void PrepareBatches();
+    /// Batches for the draws in order (only those a projector's box reaches when `i_Reach` is given), joining
+    /// neighbours that share a mesh, sub-mesh, texture and facing.
+    void AddBatches(const std::vector<Draw>& i_Draws, const Bounds* i_Reach, uint32_t i_IgnoreLayers);
+    void AddInstance(const Draw& i_Draw);
+    /// The batches of MeshBatch objects: their buffers checked (and built again where a piece changed), their
+    /// pieces' values uploaded.
+    void PrepareMerged();
+    void BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_End);
+    void UploadMergedShadow(MergedGroup& io_Group);
+    /// Draws every batch of this frame, into the shadow map (casters only) or lit.
+    void DrawMerged(bool i_Shadows);
+    void DrawBatches(size_t i_First, size_t i_End, bool i_Textured);
+    void DrawRenderers(bool i_Transparent);
+    void DrawProjectors();
     void DrawParticles(Camera& i_Camera);
     void SetFrameUniforms(Camera& i_Camera);
+    // A render scale below 1: the window's cameras draw into a smaller buffer of the renderer's own, which is then
+    // stretched over the window's frame, colour and depth, before the canvases.
+    bool Scaled() const;
+    void BindWorldTarget();
+    void CompositeScaled(Window& i_Window);
 
     Scene& m_Scene;
     std::unique_ptr<Gpu> m_Gpu;
     std::vector<Camera*> m_Cameras, m_DummyCameras;
     std::vector<Light*> m_Lights;
     std::vector<Renderer*> m_Renderers;
+    /// Per renderer (as listed), the MeshBatch object it is drawn with, if any.
+    std::vector<Ref<MeshBatch>> m_RendererBatches;
     std::vector<ParticleSystem*> m_ParticleSystems;
     std::vector<Projector*> m_Projectors;
     int m_DrawCalls = 0;
+    int m_StateChanges = 0;
+    int m_MergedBuilds = 0;
+    uint32_t m_CameraMask = ~0u;  // culling mask of the camera being drawn
+    bool m_DrawingScaled = false; // this frame's window cameras draw into the scaled buffer
     RandomSource m_EffectRandom{0x6a09e667u};
 };
 

@@ -189,3 +189,53 @@ TEST_F(LitScene, ACameraWithATargetDrawsOffScreenAroundATransparentClear) {
     ASSERT_TRUE(frame.Read(*window));
     EXPECT_EQ(frame.Rgba, before.Rgba) << "the window's frame is untouched";
 }
+
+// Each quality switch shows in the picture: a lower render scale still fills the window with the same scene, shadows
+// off light the shaded ground, no particles leave the billboard out, and the sample count reaches the window.
+TEST_F(LitScene, EachQualitySwitchReachesThePicture) {
+    sun->GetTransform()->SetEulerAngles({60, 90, 0});
+    sun->Shadows = eLightShadows::Hard;
+    GameObject* fx = scene.CreateInactiveGameObject("Puff");
+    fx->GetTransform()->SetPosition({-2.5f, 1, -2});
+    ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
+    ps->PlayOnAwake = false;
+    ps->RateOverTime = 0;
+    ps->Bursts = {{0.0f, 1, 1, 0.0f}};
+    ps->StartSpeed = 0.0f;
+    ps->ShapeRadius = 0;
+    ps->StartSize = 1.2f;
+    ps->StartColor = Color(1, 1, 0);
+    ps->Material = std::make_shared<Material>("Particle");
+    ps->Material->SetTexture("_MainTex", Texture::White());
+    fx->SetActive(true);
+    ps->Simulate(0.1f);
+
+    SceneRenderer& renderer = scene.Module<SceneRenderer>();
+    const Vector3 shaded{1.6f, 0, -0.5f}, box{0, 2, 0}, puff{-2.5f, 1, -2}, far{3, 0, 3};
+    Draw();
+    const Color shadedSeen = Probe(shaded), boxSeen = Probe(box), farSeen = Probe(far);
+    ASSERT_TRUE(test::Near(Probe(puff), Color(1, 1, 0)));
+
+    renderer.Quality.RenderScale = 0.5f;
+    Draw();
+    EXPECT_TRUE(test::Near(Probe(box), boxSeen, 0.08f)) << "half scale: the box where it was";
+    EXPECT_TRUE(test::Near(Probe(far), farSeen, 0.08f)) << "and the far corner of the ground still drawn";
+    renderer.Quality.RenderScale = 1.0f;
+
+    renderer.Quality.Shadows = false;
+    Draw();
+    EXPECT_FALSE(test::Near(Probe(shaded), shadedSeen)) << "no shadow map: the ground beside the box is lit";
+    renderer.Quality.Shadows = true;
+
+    renderer.Quality.Particles = 0.0f;
+    Draw();
+    EXPECT_FALSE(test::Near(Probe(puff), Color(1, 1, 0))) << "no particles drawn";
+    EXPECT_EQ(ps->ParticleCount(), 1) << "but the particle lives on";
+    renderer.Quality.Particles = 1.0f;
+
+    renderer.Quality.Samples = 2;
+    Draw();
+    Draw();
+    EXPECT_EQ(window->Samples(), 2);
+    EXPECT_TRUE(test::Near(Probe(box), boxSeen)) << "a multisampled frame shows the same scene";
+}
