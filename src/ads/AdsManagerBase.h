@@ -14,6 +14,7 @@
 #include "core/ExecutionOrder.h"
 #include "core/Singleton.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 
 class AdsManager;
 class MainThreadDispatcherBehaviour;
@@ -30,7 +31,7 @@ public:
     /// Seconds to wait for the remote settings before initialising anyway.
     int RemoteConfigTimeoutSeconds = 0;
     bool ShowInterstitialPreview = true;
-    /// The adapter; none until one is configured.
+    /// The adapter: set in code, or else the one the service settings name, among the manager's descendants.
     std::shared_ptr<IMediationNetwork> MediationNetwork;
     bool IsInit = false;
     ::InterstitialHandler InterstitialHandler;
@@ -154,4 +155,7 @@ protected:
     bool m_IsRewardVideoShownOnThisLevel = false;
     bool m_IsShortcutKeyPressed = false;
     bool m_IsLaunchInterstitialSubscribed = false;
+    /// The adapter's component when the adapter is one of the scene's (empty for an adapter set in code).
+    engine::Ref<engine::Component> m_AdapterComponent;
+    bool m_IsAdapterOfScene = false;
 };

@@ -1,7 +1,9 @@
 #include "app/RegisterAdsTypes.h"
 
 #include "ads/AdsManager.h"
+#include "ads/MAXMediation.h"
 #include "ads/MainThreadDispatcherBehaviour.h"
+#include "ads/OtherMediations.h"
 #include "core/ConfigFields.h"
 #include "engine/assets/ComponentTypes.h"
 
@@ -13,7 +15,41 @@ void AdsManager::Reflect(engine::FieldList<AdsManager>& f) {
 
 void MainThreadDispatcherBehaviour::Reflect(engine::FieldList<MainThreadDispatcherBehaviour>&) {}
 
+void MAXMediation::Reflect(engine::FieldList<MAXMediation>& f) { f.Field("m_DelayInit", &MAXMediation::m_DelayInit); }
+void MAXBanner::Reflect(engine::FieldList<MAXBanner>& f) {
+    f.Field("AndroidPlacementId", &MAXBanner::AndroidPlacementId).Field("IOSPlacementId", &MAXBanner::IOSPlacementId);
+}
+void MAXInterstitial::Reflect(engine::FieldList<MAXInterstitial>& f) {
+    f.Field("AndroidPlacementId", &MAXInterstitial::AndroidPlacementId)
+        .Field("IOSPlacementId", &MAXInterstitial::IOSPlacementId);
+}
+void MAXRewardVideo::Reflect(engine::FieldList<MAXRewardVideo>&) {}
+
+void IronSourceMediation::Reflect(engine::FieldList<IronSourceMediation>&) {}
+void IronSourceBanner::Reflect(engine::FieldList<IronSourceBanner>&) {}
+void IronSourceInterstitial::Reflect(engine::FieldList<IronSourceInterstitial>&) {}
+void IronSourceRewardVideo::Reflect(engine::FieldList<IronSourceRewardVideo>&) {}
+void TavikMediation::Reflect(engine::FieldList<TavikMediation>&) {}
+void TavikBanner::Reflect(engine::FieldList<TavikBanner>& f) {
+    f.Field("AndroidPlacementId", &TavikBanner::AndroidPlacementId)
+        .Field("IOSPlacementId", &TavikBanner::IOSPlacementId);
+}
+void TavikInterstitial::Reflect(engine::FieldList<TavikInterstitial>&) {}
+void TavikRewardVideo::Reflect(engine::FieldList<TavikRewardVideo>&) {}
+
 void RegisterAdsTypes() {
     engine::RegisterComponent<AdsManager>();
     engine::RegisterComponent<MainThreadDispatcherBehaviour>();
+    engine::RegisterComponent<MAXMediation>();
+    engine::RegisterComponent<MAXBanner>();
+    engine::RegisterComponent<MAXInterstitial>();
+    engine::RegisterComponent<MAXRewardVideo>();
+    engine::RegisterComponent<IronSourceMediation>();
+    engine::RegisterComponent<IronSourceBanner>();
+    engine::RegisterComponent<IronSourceInterstitial>();
+    engine::RegisterComponent<IronSourceRewardVideo>();
+    engine::RegisterComponent<TavikMediation>();
+    engine::RegisterComponent<TavikBanner>();
+    engine::RegisterComponent<TavikInterstitial>();
+    engine::RegisterComponent<TavikRewardVideo>();
 }
