@@ -70,8 +70,9 @@ void AdsManagerBase::OnDestroy() {
 namespace {
 
 // The adapter component of that kind among the manager's descendants, held without owning it: the scene owns it.
-template <class T> std::shared_ptr<IMediationNetwork> FindAdapter(const engine::Component& i_Manager,
-                                                                  engine::Ref<engine::Component>& o_Component) {
+template <class T>
+std::shared_ptr<IMediationNetwork> FindAdapter(const engine::Component& i_Manager,
+                                               engine::Ref<engine::Component>& o_Component) {
     T* adapter = i_Manager.GetComponentInChildren<T>(true);
     if (!adapter) return nullptr;
     o_Component = adapter;
@@ -86,7 +87,9 @@ void AdsManagerBase::SetRefs() {
     if (!MediationNetwork) {
         const AdsMediationEditor& settings = GameSettings::Instance()->AdsMediation;
         switch (settings.MediationNetworks) {
-        case eMediationNetworks::MAX: MediationNetwork = FindAdapter<MAXMediation>(*this, m_AdapterComponent); break;
+        case eMediationNetworks::MAX:
+            MediationNetwork = FindAdapter<MAXMediation>(*this, m_AdapterComponent);
+            break;
         case eMediationNetworks::ironSource:
             MediationNetwork = FindAdapter<IronSourceMediation>(*this, m_AdapterComponent);
             break;
@@ -94,7 +97,8 @@ void AdsManagerBase::SetRefs() {
             if (settings.PPNetworks == ePPNetworks::TAVIK)
                 MediationNetwork = FindAdapter<TavikMediation>(*this, m_AdapterComponent);
             break;
-        case eMediationNetworks::OSTREL: break;
+        case eMediationNetworks::OSTREL:
+            break;
         }
     }
     m_IsAdapterOfScene = m_AdapterComponent.Get() != nullptr;

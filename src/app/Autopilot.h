@@ -10,6 +10,7 @@
 
 #include "core/eCollectableType.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/platform/TempDir.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class Scene;
 }
 class Player;
 class Level;
+struct IAdNetworkError;
 
 /// The autopilot's own data folder: a fresh temporary one, made on request and removed with the object, so that a
 /// run replays from level 1 and never touches the player's progress.
@@ -48,6 +50,23 @@ struct AutopilotLevelResult {
     int CoinsSpent = 0;
     /// Name of the colour theme the level was played in (empty when none was applied).
     std::string Theme;
+    /// Ads shown from the level's start to the next level's start, by format, and the coins rewarded videos paid.
+    int BannersShown = 0;
+    int InterstitialsShown = 0;
+    int RewardedShown = 0;
+    int AdCoins = 0;
+};
+
+/// The rewarded videos of a whole run, as the player met them.
+struct AutopilotAdTotals {
+    /// Screens that offered a video the player could have watched (claim or revive usable).
+    int Offered = 0;
+    /// Closed with their reward.
+    int Watched = 0;
+    /// Closed before the end, paying nothing.
+    int ClosedEarly = 0;
+    /// The network failed to display them.
+    int Failed = 0;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and
@@ -75,6 +94,11 @@ public:
     bool Stuck() const { return m_Stuck; }
     static constexpr float kStuckTime = 30.0f;
     const std::vector<AutopilotLevelResult>& Results() const { return m_Results; }
+    const AutopilotAdTotals& AdTotals() const { return m_AdTotals; }
+    /// Seeds the player's choices about ads: the multiplier it claims at and which videos it closes early.
+    void SeedAds(uint32_t i_Seed);
+    /// Share of rewarded videos the autopilot closes before their end.
+    static constexpr float kCloseEarlyShare = 0.15f;
 
     /// One line per level, as the command line prints them.
     static std::string Line(const AutopilotLevelResult& i_Result);
@@ -101,6 +125,20 @@ private:
     engine::Vector3 chooseDirection(engine::Scene& i_Scene, const Player& i_Player, const Level& i_Level);
     void releaseFinger(engine::Scene& i_Scene);
 
+    // Ads, as a player meets them (AutopilotAds.cpp).
+    /// Watches an ad on show, or asks for a rewarded video on the reward and revive screens; true when the frame
+    /// was spent on ads and nothing else should be tapped.
+    bool handleAds(engine::Scene& i_Scene);
+    bool watchAd(engine::Scene& i_Scene);
+    bool offerRewardedVideos(engine::Scene& i_Scene);
+    void subscribeAds(bool i_Subscribe);
+    AutopilotLevelResult* adLevel();
+    void onRewardedOpened(const std::string& i_Placement);
+    void onRewardedClosed(const std::string& i_Placement, bool i_IsRVSuccess);
+    void onRewardedFailed(const std::string& i_Placement, const IAdNetworkError& i_Error);
+    void onInterstitialShown(const std::string& i_Placement);
+    void onBannerShown(const std::string& i_Placement);
+
     int m_Levels;
     bool m_TraceCoins = false;
     int m_TracedCoins = -1;
@@ -117,4 +155,18 @@ private:
     engine::Vector2 m_FingerOrigin;
     engine::Vector3 m_LastDirection{0.0f, 0.0f, 1.0f};
     std::vector<engine::Vector3> m_Spikes;
+
+    engine::RandomSource m_AdRandom{1};
+    AutopilotAdTotals m_AdTotals;
+    bool m_AdDecided = false;
+    bool m_CloseEarly = false;
+    float m_CloseEarlyAfter = 0.0f;
+    float m_AdWatchTime = 0.0f;
+    bool m_AwaitingVideo = false;
+    float m_SinceVideoRequest = 0.0f;
+    bool m_OfferSeen = false;
+    bool m_OfferCounted = false;
+    float m_OfferTime = 0.0f;
+    int m_ClaimTarget = 3;
+    bool m_AdPaying = false;
 };

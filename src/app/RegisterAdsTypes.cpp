@@ -6,6 +6,7 @@
 #include "ads/OtherMediations.h"
 #include "core/ConfigFields.h"
 #include "engine/assets/ComponentTypes.h"
+#include "screens/HouseAdScreen.h"
 
 void AdsManager::Reflect(engine::FieldList<AdsManager>& f) {
     Fields(f)("AutoShowBanner", &AdsManager::AutoShowBanner)("BannerDelayStart", &AdsManager::BannerDelayStart)(
@@ -37,6 +38,16 @@ void TavikBanner::Reflect(engine::FieldList<TavikBanner>& f) {
 void TavikInterstitial::Reflect(engine::FieldList<TavikInterstitial>&) {}
 void TavikRewardVideo::Reflect(engine::FieldList<TavikRewardVideo>&) {}
 
+void HouseAdCreative::Reflect(engine::FieldList<HouseAdCreative>& f) {
+    f.Field("Headline", &HouseAdCreative::Headline)
+        .Field("Tagline", &HouseAdCreative::Tagline)
+        .Field("PictureColor", &HouseAdCreative::PictureColor)
+        .Field("PictureText", &HouseAdCreative::PictureText);
+}
+void HouseAdScreen::Reflect(engine::FieldList<HouseAdScreen>& f) {
+    f.Field("Creatives", &HouseAdScreen::Creatives).Field("BannerLines", &HouseAdScreen::BannerLines);
+}
+
 void RegisterAdsTypes() {
     engine::RegisterComponent<AdsManager>();
     engine::RegisterComponent<MainThreadDispatcherBehaviour>();
@@ -52,4 +63,5 @@ void RegisterAdsTypes() {
     engine::RegisterComponent<TavikBanner>();
     engine::RegisterComponent<TavikInterstitial>();
     engine::RegisterComponent<TavikRewardVideo>();
+    engine::RegisterComponent<HouseAdScreen>();
 }

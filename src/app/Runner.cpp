@@ -129,6 +129,7 @@ std::unique_ptr<Autopilot> MakeAutopilot(const AppOptions& i_Options) {
     if (!i_Options.Autoplay || i_Options.Demo) return nullptr;
     auto autopilot = std::make_unique<Autopilot>(i_Options.Levels);
     autopilot->TraceCoins(i_Options.TraceCoins);
+    autopilot->SeedAds(i_Options.Seed);
     return autopilot;
 }
 

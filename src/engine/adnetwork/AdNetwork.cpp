@@ -413,8 +413,7 @@ void AdNetwork::WorkerLoop() {
         auto next = m_Tasks.end();
         for (auto it = m_Tasks.begin(); it != m_Tasks.end(); ++it) {
             if (it->Due > m_Clock || (!it->FromWorker && it->Sequence >= m_ReleasedSequence)) continue;
-            if (next == m_Tasks.end() || it->Due < next->Due ||
-                (it->Due == next->Due && it->Sequence < next->Sequence))
+            if (next == m_Tasks.end() || it->Due < next->Due || (it->Due == next->Due && it->Sequence < next->Sequence))
                 next = it;
         }
         if (next == m_Tasks.end()) {

@@ -51,9 +51,12 @@ void CheckUnits(const AdNetworkSettings& i_Settings, const std::string& i_File) 
 
 const AdFormatSettings& AdNetworkSettings::Format(eAdFormat i_Format) const {
     switch (i_Format) {
-    case eAdFormat::Banner: return Banner;
-    case eAdFormat::Interstitial: return Interstitial;
-    case eAdFormat::Rewarded: break;
+    case eAdFormat::Banner:
+        return Banner;
+    case eAdFormat::Interstitial:
+        return Interstitial;
+    case eAdFormat::Rewarded:
+        break;
     }
     return Rewarded;
 }
@@ -64,8 +67,7 @@ const AdUnitSettings* AdNetworkSettings::Unit(const std::string& i_Id) const {
     return nullptr;
 }
 
-void AdNetworkSettings::ReadOver(AdNetworkSettings& io_Settings, const std::string& i_Text,
-                                 const std::string& i_File) {
+void AdNetworkSettings::ReadOver(AdNetworkSettings& io_Settings, const std::string& i_Text, const std::string& i_File) {
     ReadRecord(Assets::ParseJson(i_Text, i_File), io_Settings, i_File);
     CheckUnits(io_Settings, i_File);
 }
