@@ -14,6 +14,8 @@ class MainThreadDispatcherBehaviour;
 class AdNetworkPart : public engine::Behaviour {
 public:
     void OnDestroy() override;
+    /// True once the part has registered its callbacks with the network (its initialisation).
+    bool IsListening() const { return m_ListenerId != 0; }
 
 protected:
     /// The current scene's network client.
