@@ -32,6 +32,8 @@ struct AppOptions {
     std::string Theme;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
+    /// With --autoplay, print a line as each ad opens and closes, with the frame number.
+    bool TraceAds = false;
     /// --fullscreen and --windowed: this run's choice, remembered for the next ones; neither keeps the stored one.
     bool Fullscreen = false;
     bool Windowed = false;

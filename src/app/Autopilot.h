@@ -97,6 +97,8 @@ public:
     const AutopilotAdTotals& AdTotals() const { return m_AdTotals; }
     /// Seeds the player's choices about ads: the multiplier it claims at and which videos it closes early.
     void SeedAds(uint32_t i_Seed);
+    /// Prints a line with the frame number as each ad opens and closes.
+    void TraceAds(bool i_Trace) { m_TraceAds = i_Trace; }
     /// Share of rewarded videos the autopilot closes before their end.
     static constexpr float kCloseEarlyShare = 0.15f;
 
@@ -157,11 +159,14 @@ private:
     std::vector<engine::Vector3> m_Spikes;
 
     engine::RandomSource m_AdRandom{1};
+    bool m_TraceAds = false;
+    void traceAd(const char* i_What, const std::string& i_Detail);
     AutopilotAdTotals m_AdTotals;
     bool m_AdDecided = false;
     bool m_CloseEarly = false;
     float m_CloseEarlyAfter = 0.0f;
     float m_AdWatchTime = 0.0f;
+    float m_AdEndedFor = 0.0f;
     bool m_AwaitingVideo = false;
     float m_SinceVideoRequest = 0.0f;
     bool m_OfferSeen = false;

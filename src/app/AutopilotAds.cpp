@@ -2,6 +2,7 @@
 // waits for the needle to reach its chosen multiplier (×3 or more) and claims; on the revive screen it revives; on
 // an ad it waits for the end, or closes a seeded share of rewarded videos early (which must pay nothing).
 #include <algorithm>
+#include <cstdio>
 
 #include "ads/AdsManager.h"
 #include "app/Autopilot.h"
@@ -35,6 +36,12 @@ bool Tappable(engine::Scene& i_Scene, const char* i_Name, engine::Vector2& o_Poi
 
 } // namespace
 
+void Autopilot::traceAd(const char* i_What, const std::string& i_Detail) {
+    if (!m_TraceAds) return;
+    std::printf("ad %s %s frame %d\n", i_What, i_Detail.c_str(), engine::Time::FrameCount());
+    std::fflush(stdout);
+}
+
 void Autopilot::SeedAds(uint32_t i_Seed) { m_AdRandom.InitState(i_Seed ^ 0x5A17ADu); }
 
 void Autopilot::subscribeAds(bool i_Subscribe) {
@@ -60,11 +67,13 @@ AutopilotLevelResult* Autopilot::adLevel() {
     return m_Results.empty() ? nullptr : &m_Results.back();
 }
 
-void Autopilot::onRewardedOpened(const std::string&) {
+void Autopilot::onRewardedOpened(const std::string& i_Placement) {
+    traceAd("rewarded opened", i_Placement);
     if (AutopilotLevelResult* level = adLevel()) ++level->RewardedShown;
 }
 
 void Autopilot::onRewardedClosed(const std::string& i_Placement, bool i_IsRVSuccess) {
+    traceAd(i_IsRVSuccess ? "rewarded closed with reward" : "rewarded closed without reward", i_Placement);
     m_AwaitingVideo = false;
     if (i_IsRVSuccess) {
         ++m_AdTotals.Watched;
@@ -75,12 +84,14 @@ void Autopilot::onRewardedClosed(const std::string& i_Placement, bool i_IsRVSucc
     }
 }
 
-void Autopilot::onRewardedFailed(const std::string&, const IAdNetworkError&) {
+void Autopilot::onRewardedFailed(const std::string& i_Placement, const IAdNetworkError&) {
+    traceAd("rewarded failed", i_Placement);
     m_AwaitingVideo = false;
     ++m_AdTotals.Failed;
 }
 
-void Autopilot::onInterstitialShown(const std::string&) {
+void Autopilot::onInterstitialShown(const std::string& i_Placement) {
+    traceAd("interstitial opened", i_Placement);
     if (AutopilotLevelResult* level = adLevel()) ++level->InterstitialsShown;
 }
 
@@ -108,6 +119,7 @@ bool Autopilot::watchAd(engine::Scene& i_Scene) {
     if (!m_AdDecided) {
         m_AdDecided = true;
         m_AdWatchTime = 0.0f;
+        m_AdEndedFor = 0.0f;
         const bool rewarded = ad->ShownFormat() == engine::eAdFormat::Rewarded;
         // Both draws are made for every ad, so the choices of later ads do not depend on this ad's format.
         const float early = m_AdRandom.Value();
@@ -115,8 +127,9 @@ bool Autopilot::watchAd(engine::Scene& i_Scene) {
         m_CloseEarly = rewarded && early < kCloseEarlyShare;
     }
     m_AdWatchTime += dt;
-    const bool close = ad->IsWatchedToEnd() ? ad->SecondsLeft() <= -kAfterAdEnd || m_AdWatchTime > 600.0f
-                                            : m_CloseEarly && m_AdWatchTime >= m_CloseEarlyAfter;
+    if (ad->IsWatchedToEnd()) m_AdEndedFor += dt;
+    const bool close =
+        ad->IsWatchedToEnd() ? m_AdEndedFor >= kAfterAdEnd : m_CloseEarly && m_AdWatchTime >= m_CloseEarlyAfter;
     engine::Vector2 point;
     if (close && m_SinceTap >= kTapPause && Tappable(i_Scene, "Ad Close Button", point)) {
         i_Scene.Module<engine::EventSystem>().Tap(point);

@@ -130,6 +130,7 @@ std::unique_ptr<Autopilot> MakeAutopilot(const AppOptions& i_Options) {
     auto autopilot = std::make_unique<Autopilot>(i_Options.Levels);
     autopilot->TraceCoins(i_Options.TraceCoins);
     autopilot->SeedAds(i_Options.Seed);
+    autopilot->TraceAds(i_Options.TraceAds);
     return autopilot;
 }
 

@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
                    "moves on to the next playable theme as usual");
     cli.add_flag("--trace-coins", options.TraceCoins,
                  "With --autoplay, print \"coins N\" each time the coins change (for scripts watching a run)");
+    cli.add_flag(
+        "--trace-ads", options.TraceAds,
+        "With --autoplay, print \"ad FORMAT opened|closed ... frame N\" as ads show and close (for scripts and "
+        "screenshots of ads)");
     cli.add_option("--audio-out", options.AudioOut,
                    "With --headless, write the run's sound, mixed on the fixed frame clock, to this WAV file");
     auto* fullscreen =
