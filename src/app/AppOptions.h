@@ -34,6 +34,10 @@ struct AppOptions {
     bool TraceCoins = false;
     /// With --autoplay, print a line as each ad opens and closes, with the frame number.
     bool TraceAds = false;
+    /// With --autoplay, end the run this many seconds after the first ad event of this kind ("opened", "rewarded",
+    /// "interstitial"); empty: never.
+    std::string StopAfterAdEvent;
+    float StopAfterAdSeconds = 0.0f;
     /// --fullscreen and --windowed: this run's choice, remembered for the next ones; neither keeps the stored one.
     bool Fullscreen = false;
     bool Windowed = false;

@@ -86,7 +86,7 @@ public:
 
     /// Looks at the game and moves the finger; call before each frame is stepped.
     void BeforeFrame(engine::Scene& i_Scene);
-    bool Done() const { return int(m_Results.size()) >= m_Levels; }
+    bool Done() const { return int(m_Results.size()) >= m_Levels || m_StoppedAfterAd; }
     /// Prints "coins N" each time the stored coins (which the HUD counter shows) change, for scripts that watch a
     /// run from outside.
     void TraceCoins(bool i_Trace) { m_TraceCoins = i_Trace; }
@@ -99,6 +99,10 @@ public:
     void SeedAds(uint32_t i_Seed);
     /// Prints a line with the frame number as each ad opens and closes.
     void TraceAds(bool i_Trace) { m_TraceAds = i_Trace; }
+    /// Ends the run `i_Seconds` real seconds after the first ad event of that kind: "opened" (any full-screen ad),
+    /// "rewarded" (a rewarded video closed with its reward) or "interstitial"; for screenshots of ads. False when
+    /// the kind is unknown.
+    bool StopAfterAd(const std::string& i_Event, float i_Seconds);
     /// Share of rewarded videos the autopilot closes before their end.
     static constexpr float kCloseEarlyShare = 0.15f;
 
@@ -160,6 +164,12 @@ private:
 
     engine::RandomSource m_AdRandom{1};
     bool m_TraceAds = false;
+    std::string m_StopEvent;
+    float m_StopAfter = 0.0f;
+    float m_StopCountdown = -1.0f;
+    bool m_StoppedAfterAd = false;
+    void adEvent(const char* i_Kind);
+    void countDownToStop();
     void traceAd(const char* i_What, const std::string& i_Detail);
     AutopilotAdTotals m_AdTotals;
     bool m_AdDecided = false;

@@ -42,6 +42,23 @@ void Autopilot::traceAd(const char* i_What, const std::string& i_Detail) {
     std::fflush(stdout);
 }
 
+bool Autopilot::StopAfterAd(const std::string& i_Event, float i_Seconds) {
+    if (i_Event != "opened" && i_Event != "rewarded" && i_Event != "interstitial") return false;
+    m_StopEvent = i_Event;
+    m_StopAfter = std::max(0.0f, i_Seconds);
+    return true;
+}
+
+void Autopilot::adEvent(const char* i_Kind) {
+    if (m_StopCountdown < 0.0f && !m_StopEvent.empty() && m_StopEvent == i_Kind) m_StopCountdown = m_StopAfter;
+}
+
+void Autopilot::countDownToStop() {
+    if (m_StopCountdown < 0.0f) return;
+    m_StopCountdown -= engine::Time::UnscaledDeltaTime();
+    if (m_StopCountdown <= 0.0f) m_StoppedAfterAd = true;
+}
+
 void Autopilot::SeedAds(uint32_t i_Seed) { m_AdRandom.InitState(i_Seed ^ 0x5A17ADu); }
 
 void Autopilot::subscribeAds(bool i_Subscribe) {
@@ -69,6 +86,7 @@ AutopilotLevelResult* Autopilot::adLevel() {
 
 void Autopilot::onRewardedOpened(const std::string& i_Placement) {
     traceAd("rewarded opened", i_Placement);
+    adEvent("opened");
     if (AutopilotLevelResult* level = adLevel()) ++level->RewardedShown;
 }
 
@@ -76,6 +94,7 @@ void Autopilot::onRewardedClosed(const std::string& i_Placement, bool i_IsRVSucc
     traceAd(i_IsRVSuccess ? "rewarded closed with reward" : "rewarded closed without reward", i_Placement);
     m_AwaitingVideo = false;
     if (i_IsRVSuccess) {
+        adEvent("rewarded");
         ++m_AdTotals.Watched;
         // The claimed reward flies to the counter after the close: those coins are the video's.
         if (i_Placement == "LevelCompleted_ClaimRV") m_AdPaying = true;
@@ -92,6 +111,8 @@ void Autopilot::onRewardedFailed(const std::string& i_Placement, const IAdNetwor
 
 void Autopilot::onInterstitialShown(const std::string& i_Placement) {
     traceAd("interstitial opened", i_Placement);
+    adEvent("opened");
+    adEvent("interstitial");
     if (AutopilotLevelResult* level = adLevel()) ++level->InterstitialsShown;
 }
 
@@ -100,6 +121,7 @@ void Autopilot::onBannerShown(const std::string&) {
 }
 
 bool Autopilot::handleAds(engine::Scene& i_Scene) {
+    countDownToStop();
     if (watchAd(i_Scene)) return true;
     if (m_AwaitingVideo) {
         m_SinceVideoRequest += engine::Time::UnscaledDeltaTime();
@@ -140,8 +162,11 @@ bool Autopilot::watchAd(engine::Scene& i_Scene) {
 
 bool Autopilot::offerRewardedVideos(engine::Scene& i_Scene) {
     engine::Vector2 point;
-    // The revive screen: a video brings the car back.
-    if (Tappable(i_Scene, "Revive Button", point)) {
+    // The revive screen: a video brings the car back. While none is loaded yet the player keeps an eye on the
+    // button until the countdown runs out (which ends the level as declining would).
+    engine::GameObject* revive = i_Scene.Find("Revive Button");
+    if (revive && !Tappable(i_Scene, "Revive Button", point)) return true;
+    if (revive) {
         if (m_SinceTap < kTapPause) return true;
         ++m_AdTotals.Offered;
         i_Scene.Module<engine::EventSystem>().Tap(point);

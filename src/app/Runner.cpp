@@ -131,6 +131,8 @@ std::unique_ptr<Autopilot> MakeAutopilot(const AppOptions& i_Options) {
     autopilot->TraceCoins(i_Options.TraceCoins);
     autopilot->SeedAds(i_Options.Seed);
     autopilot->TraceAds(i_Options.TraceAds);
+    if (!i_Options.StopAfterAdEvent.empty())
+        autopilot->StopAfterAd(i_Options.StopAfterAdEvent, i_Options.StopAfterAdSeconds);
     return autopilot;
 }
 
