@@ -2,9 +2,12 @@
 
 #include "ads/AdsInterstitialPreview.h"
 #include "ads/AdsManager.h"
+#include "ads/MAXMediation.h"
 #include "ads/MainThreadDispatcherBehaviour.h"
+#include "ads/OtherMediations.h"
 #include "config/AdsMediationVariablesEditor.h"
 #include "config/GameConfig.h"
+#include "config/GameSettings.h"
 #include "core/AdOutcomeEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,15 +59,50 @@ void AdsManagerBase::OnDestroy() {
     if (engine::Scene* scene = engine::Scene::Current())
         if (auto* pause = scene->FindModule<engine::ApplicationPause>())
             pause->OnApplicationPause.Unsubscribe(this, &AdsManagerBase::OnApplicationPause);
-    if (m_IsLaunchInterstitialSubscribed && MediationNetwork)
+    // An adapter of the scene may already be gone with it.
+    const bool adapterAlive = !m_IsAdapterOfScene || m_AdapterComponent.Get();
+    if (m_IsLaunchInterstitialSubscribed && MediationNetwork && adapterAlive)
         MediationNetwork->OnInterstitialAdReadyEvent().Unsubscribe(this,
                                                                    &AdsManagerBase::ShowInterstitialOnLaunchHandler);
     m_IsLaunchInterstitialSubscribed = false;
+    if (!adapterAlive) MediationNetwork.reset();
 }
 
+namespace {
+
+// The adapter component of that kind among the manager's descendants, held without owning it: the scene owns it.
+template <class T>
+std::shared_ptr<IMediationNetwork> FindAdapter(const engine::Component& i_Manager,
+                                               engine::Ref<engine::Component>& o_Component) {
+    T* adapter = i_Manager.GetComponentInChildren<T>(true);
+    if (!adapter) return nullptr;
+    o_Component = adapter;
+    return std::shared_ptr<IMediationNetwork>(std::shared_ptr<void>(), adapter);
+}
+
+} // namespace
+
 void AdsManagerBase::SetRefs() {
-    // Adapters are plain objects configured in code, not scene components, so there is nothing to search for:
-    // without one configured the manager stays uninitialised.
+    // The service settings name the network; its adapter is the first of that kind among the descendants. None
+    // named, or none found: the manager stays uninitialised.
+    if (!MediationNetwork) {
+        const AdsMediationEditor& settings = GameSettings::Instance()->AdsMediation;
+        switch (settings.MediationNetworks) {
+        case eMediationNetworks::MAX:
+            MediationNetwork = FindAdapter<MAXMediation>(*this, m_AdapterComponent);
+            break;
+        case eMediationNetworks::ironSource:
+            MediationNetwork = FindAdapter<IronSourceMediation>(*this, m_AdapterComponent);
+            break;
+        case eMediationNetworks::None:
+            if (settings.PPNetworks == ePPNetworks::TAVIK)
+                MediationNetwork = FindAdapter<TavikMediation>(*this, m_AdapterComponent);
+            break;
+        case eMediationNetworks::OSTREL:
+            break;
+        }
+    }
+    m_IsAdapterOfScene = m_AdapterComponent.Get() != nullptr;
     if (MediationNetwork) MediationNetwork->SetRefs();
     if (!AdsInterstitialPreview) AdsInterstitialPreview = GetComponentInChildren<::AdsInterstitialPreview>(true);
     if (!GetGameObject()->GetComponent<MainThreadDispatcherBehaviour>())

@@ -34,7 +34,7 @@ public:
     bool ShowInterstitialPreview = true;
     /// The count-down before a network interstitial: the first one among the manager's descendants; may be absent.
     engine::Ref<::AdsInterstitialPreview> AdsInterstitialPreview;
-    /// The adapter; none until one is configured.
+    /// The adapter: set in code, or else the one the service settings name, among the manager's descendants.
     std::shared_ptr<IMediationNetwork> MediationNetwork;
     bool IsInit = false;
     ::InterstitialHandler InterstitialHandler;
@@ -159,4 +159,7 @@ protected:
     bool m_IsRewardVideoShownOnThisLevel = false;
     bool m_IsShortcutKeyPressed = false;
     bool m_IsLaunchInterstitialSubscribed = false;
+    /// The adapter's component when the adapter is one of the scene's (empty for an adapter set in code).
+    engine::Ref<engine::Component> m_AdapterComponent;
+    bool m_IsAdapterOfScene = false;
 };

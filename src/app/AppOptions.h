@@ -35,6 +35,12 @@ struct AppOptions {
     std::string Theme;
     /// The autopilot prints the coins each time they change.
     bool TraceCoins = false;
+    /// With --autoplay, print a line as each ad opens and closes, with the frame number.
+    bool TraceAds = false;
+    /// With --autoplay, end the run this many seconds after the first ad event of this kind ("opened", "rewarded",
+    /// "interstitial"); empty: never.
+    std::string StopAfterAdEvent;
+    float StopAfterAdSeconds = 0.0f;
     /// --fullscreen and --windowed: this run's choice, remembered for the next ones; neither keeps the stored one.
     bool Fullscreen = false;
     /// --quality: the drawing quality preset of this run by name (config/Quality.json), remembered as the settings

@@ -114,6 +114,7 @@ Autopilot::Autopilot(int i_Levels) : m_Levels(i_Levels) {
     GameManagerBase::OnLevelFailedNoContinue.Subscribe(this, &Autopilot::onLevelFailedForGood);
     StorageManagerBase::OnCollectableAmountChanged.Subscribe(this, &Autopilot::onCoinsChanged);
     QuorvelSDKSlim::Shop::ShopManager::OnUnlockItem.Subscribe(this, &Autopilot::onItemUnlocked);
+    subscribeAds(true);
 }
 
 Autopilot::~Autopilot() {
@@ -122,6 +123,7 @@ Autopilot::~Autopilot() {
     GameManagerBase::OnLevelFailedNoContinue.Unsubscribe(this, &Autopilot::onLevelFailedForGood);
     StorageManagerBase::OnCollectableAmountChanged.Unsubscribe(this, &Autopilot::onCoinsChanged);
     QuorvelSDKSlim::Shop::ShopManager::OnUnlockItem.Unsubscribe(this, &Autopilot::onItemUnlocked);
+    subscribeAds(false);
 }
 
 void Autopilot::onCoinsChanged(QuorvelSDKSlim::Collectable::eCollectableType, int i_Change, int) {
@@ -133,6 +135,7 @@ void Autopilot::onCoinsChanged(QuorvelSDKSlim::Collectable::eCollectableType, in
     else if (!m_Results.empty())
         level = &m_Results.back();
     if (!level) return;
+    if (i_Change > 0 && m_AdPaying) level->AdCoins += i_Change;
     if (i_Change > 0)
         level->CoinsEarned += i_Change;
     else
@@ -145,6 +148,7 @@ void Autopilot::onLevelStarted() {
     m_LevelTime = 0.0f;
     m_PhaseTime = 0.0f;
     m_Current = {};
+    m_AdPaying = false;
     m_Current.Level = StorageManager::Instance()->CurrentLevel();
     // The theme is chosen when the level loads, so it is the one this level is played in.
     if (auto* manager = QuorvelSDKSlim::ColorSchemes::ColorSchemeManager::Existing())
@@ -209,6 +213,11 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
         return;
     }
     GameManager* game = GameManager::Instance();
+    if (handleAds(i_Scene)) {
+        releaseFinger(i_Scene);
+        m_PhaseTime = 0.0f;
+        return;
+    }
     switch (m_Phase) {
     case ePhase::WaitStart:
         releaseFinger(i_Scene);
@@ -469,25 +478,38 @@ std::string Autopilot::ReportJson(uint32_t i_Seed) const {
     int won = 0;
     for (const AutopilotLevelResult& r : m_Results) {
         won += r.Won ? 1 : 0;
-        levels.push_back({{"level", r.Level},
-                          {"result", r.Won ? "won" : "lost"},
-                          {"seconds", std::round(r.Seconds * 100.0f) / 100.0f},
-                          {"enemiesKilled", r.EnemiesKilled},
-                          {"enemies", r.Enemies},
-                          {"timedOut", r.TimedOut},
-                          {"residentKB", r.ResidentKB},
-                          {"pooledObjects", r.PooledObjects},
-                          {"coinsEarned", r.CoinsEarned},
-                          {"coinsSpent", r.CoinsSpent},
-                          {"theme", r.Theme},
-                          {"coins", r.Coins},
-                          {"unlocked", r.Unlocked},
-                          {"car", r.Car}});
+        levels.push_back(
+            {{"level", r.Level},
+             {"result", r.Won ? "won" : "lost"},
+             {"seconds", std::round(r.Seconds * 100.0f) / 100.0f},
+             {"enemiesKilled", r.EnemiesKilled},
+             {"enemies", r.Enemies},
+             {"timedOut", r.TimedOut},
+             {"residentKB", r.ResidentKB},
+             {"pooledObjects", r.PooledObjects},
+             {"coinsEarned", r.CoinsEarned},
+             {"coinsSpent", r.CoinsSpent},
+             {"theme", r.Theme},
+             {"coins", r.Coins},
+             {"unlocked", r.Unlocked},
+             {"car", r.Car},
+             {"adsShown",
+              {{"banner", r.BannersShown}, {"interstitial", r.InterstitialsShown}, {"rewarded", r.RewardedShown}}},
+             {"adCoins", r.AdCoins}});
     }
+    int adCoins = 0, interstitials = 0;
+    for (const AutopilotLevelResult& r : m_Results) adCoins += r.AdCoins, interstitials += r.InterstitialsShown;
     nlohmann::json report{{"seed", i_Seed},
                           {"levelsPlayed", int(m_Results.size())},
                           {"won", won},
                           {"lost", int(m_Results.size()) - won},
+                          {"rewardedVideos",
+                           {{"offered", m_AdTotals.Offered},
+                            {"watched", m_AdTotals.Watched},
+                            {"closedEarly", m_AdTotals.ClosedEarly},
+                            {"failed", m_AdTotals.Failed},
+                            {"coinsPaid", adCoins}}},
+                          {"interstitialsShown", interstitials},
                           {"levels", levels}};
     return report.dump(2) + "\n";
 }

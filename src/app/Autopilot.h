@@ -10,6 +10,7 @@
 
 #include "core/eCollectableType.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/platform/TempDir.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ class Level;
 namespace QuorvelSDKSlim::Shop {
 struct ItemData;
 }
+struct IAdNetworkError;
 
 /// The autopilot's own data folder: a fresh temporary one, made on request and removed with the object, so that a
 /// run replays from level 1 and never touches the player's progress.
@@ -57,6 +59,23 @@ struct AutopilotLevelResult {
     std::vector<std::string> Unlocked;
     /// The car's stored look once the level and its shopping were done: skin, front and rear names.
     std::string Car;
+    /// Ads shown from the level's start to the next level's start, by format, and the coins rewarded videos paid.
+    int BannersShown = 0;
+    int InterstitialsShown = 0;
+    int RewardedShown = 0;
+    int AdCoins = 0;
+};
+
+/// The rewarded videos of a whole run, as the player met them.
+struct AutopilotAdTotals {
+    /// Screens that offered a video the player could have watched (claim or revive usable).
+    int Offered = 0;
+    /// Closed with their reward.
+    int Watched = 0;
+    /// Closed before the end, paying nothing.
+    int ClosedEarly = 0;
+    /// The network failed to display them.
+    int Failed = 0;
 };
 
 /// A screen the autopilot taps through and the name of the object it taps on it (when that object is active and
@@ -76,7 +95,7 @@ public:
 
     /// Looks at the game and moves the finger; call before each frame is stepped.
     void BeforeFrame(engine::Scene& i_Scene);
-    bool Done() const { return int(m_Results.size()) >= m_Levels; }
+    bool Done() const { return int(m_Results.size()) >= m_Levels || m_StoppedAfterAd; }
     /// Prints "coins N" each time the stored coins (which the HUD counter shows) change, for scripts that watch a
     /// run from outside.
     void TraceCoins(bool i_Trace) { m_TraceCoins = i_Trace; }
@@ -84,6 +103,17 @@ public:
     bool Stuck() const { return m_Stuck; }
     static constexpr float kStuckTime = 30.0f;
     const std::vector<AutopilotLevelResult>& Results() const { return m_Results; }
+    const AutopilotAdTotals& AdTotals() const { return m_AdTotals; }
+    /// Seeds the player's choices about ads: the multiplier it claims at and which videos it closes early.
+    void SeedAds(uint32_t i_Seed);
+    /// Prints a line with the frame number as each ad opens and closes.
+    void TraceAds(bool i_Trace) { m_TraceAds = i_Trace; }
+    /// Ends the run `i_Seconds` real seconds after the first ad event of that kind: "opened" (any full-screen ad),
+    /// "rewarded" (a rewarded video closed with its reward) or "interstitial"; for screenshots of ads. False when
+    /// the kind is unknown.
+    bool StopAfterAd(const std::string& i_Event, float i_Seconds);
+    /// Share of rewarded videos the autopilot closes before their end.
+    static constexpr float kCloseEarlyShare = 0.15f;
 
     /// One line per level, as the command line prints them.
     static std::string Line(const AutopilotLevelResult& i_Result);
@@ -120,6 +150,20 @@ private:
     /// Brings the last level's coins and car look up to date.
     void recordShopping();
 
+    // Ads, as a player meets them (AutopilotAds.cpp).
+    /// Watches an ad on show, or asks for a rewarded video on the reward and revive screens; true when the frame
+    /// was spent on ads and nothing else should be tapped.
+    bool handleAds(engine::Scene& i_Scene);
+    bool watchAd(engine::Scene& i_Scene);
+    bool offerRewardedVideos(engine::Scene& i_Scene);
+    void subscribeAds(bool i_Subscribe);
+    AutopilotLevelResult* adLevel();
+    void onRewardedOpened(const std::string& i_Placement);
+    void onRewardedClosed(const std::string& i_Placement, bool i_IsRVSuccess);
+    void onRewardedFailed(const std::string& i_Placement, const IAdNetworkError& i_Error);
+    void onInterstitialShown(const std::string& i_Placement);
+    void onBannerShown(const std::string& i_Placement);
+
     int m_Levels;
     bool m_TraceCoins = false;
     int m_TracedCoins = -1;
@@ -142,4 +186,27 @@ private:
     bool m_ShopUseCars = false;
     bool m_ShopUnlocked = false;
     float m_ShopTime = 0.0f;
+
+    engine::RandomSource m_AdRandom{1};
+    bool m_TraceAds = false;
+    std::string m_StopEvent;
+    float m_StopAfter = 0.0f;
+    float m_StopCountdown = -1.0f;
+    bool m_StoppedAfterAd = false;
+    void adEvent(const char* i_Kind);
+    void countDownToStop();
+    void traceAd(const char* i_What, const std::string& i_Detail);
+    AutopilotAdTotals m_AdTotals;
+    bool m_AdDecided = false;
+    bool m_CloseEarly = false;
+    float m_CloseEarlyAfter = 0.0f;
+    float m_AdWatchTime = 0.0f;
+    float m_AdEndedFor = 0.0f;
+    bool m_AwaitingVideo = false;
+    float m_SinceVideoRequest = 0.0f;
+    bool m_OfferSeen = false;
+    bool m_OfferCounted = false;
+    float m_OfferTime = 0.0f;
+    int m_ClaimTarget = 3;
+    bool m_AdPaying = false;
 };

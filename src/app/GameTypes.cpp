@@ -20,6 +20,7 @@
 #include "feedback/CombatHaptics.h"
 #include "feedback/CombatSounds.h"
 #include "hud/HUDManager.h"
+#include "screens/Screen_GDPR.h"
 
 void RegisterGameTypes() {
     engine::RegisterEngineComponents();
@@ -47,4 +48,5 @@ void ConnectPresentation() {
     CombatSounds::Listen();
     ListenToCoinsEarned();
     HUDManager::ListenToLevels();
+    Screen_GDPR::ListenToConsentRequests();
 }

@@ -169,6 +169,10 @@ std::unique_ptr<Autopilot> MakeAutopilot(const AppOptions& i_Options) {
     if (!i_Options.Autoplay || i_Options.Demo) return nullptr;
     auto autopilot = std::make_unique<Autopilot>(i_Options.Levels);
     autopilot->TraceCoins(i_Options.TraceCoins);
+    autopilot->SeedAds(i_Options.Seed);
+    autopilot->TraceAds(i_Options.TraceAds);
+    if (!i_Options.StopAfterAdEvent.empty())
+        autopilot->StopAfterAd(i_Options.StopAfterAdEvent, i_Options.StopAfterAdSeconds);
     return autopilot;
 }
 

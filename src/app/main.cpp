@@ -105,6 +105,17 @@ int main(int argc, char** argv) {
     cli.add_option("--quality", options.Quality,
                    "Drawing quality preset of config/Quality.json (LOW, MEDIUM, HIGH), remembered like the settings "
                    "screen's choice");
+    cli.add_flag(
+        "--trace-ads", options.TraceAds,
+        "With --autoplay, print \"ad FORMAT opened|closed ... frame N\" as ads show and close (for scripts and "
+        "screenshots of ads)");
+    cli.add_option("--stop-after-ad", options.StopAfterAdEvent,
+                   "With --autoplay, end the run --stop-after-ad-seconds after the first ad event of this kind (for "
+                   "screenshots of ads)")
+        ->check(CLI::IsMember({"opened", "rewarded", "interstitial"}));
+    cli.add_option("--stop-after-ad-seconds", options.StopAfterAdSeconds,
+                   "Real seconds between that ad event and the end of the run")
+        ->check(CLI::Range(0.0f, 600.0f));
     cli.add_option("--audio-out", options.AudioOut,
                    "With --headless, write the run's sound, mixed on the fixed frame clock, to this WAV file");
     auto* fullscreen =

@@ -1,10 +1,12 @@
 #include "screens/Screen_GDPR.h"
 
 #include "config/GameConfig.h"
+#include "core/ConsentEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SetRefs.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Text.h"
+#include "game/IMenuManager.h"
 #include "storage/StorageManager.h"
 #include "widgets/ExtendedButton.h"
 
@@ -50,6 +52,15 @@ void Screen_GDPR::onAcceptButtonPressed() {
     StorageManager::Instance()->SetIsGDPRConsentGiven(true);
     Close();
     OnAcceptButtonPressed.Raise();
+    ConsentAcceptedEvent::Trigger();
+}
+
+void Screen_GDPR::ListenToConsentRequests() {
+    static const int owner = 0;
+    ConsentScreenRequestEvent::UnRegister(&owner);
+    ConsentScreenRequestEvent::Register(&owner, [] {
+        if (IMenuManager* menus = IMenuManager::Current()) menus->OpenMenuScreen("Screen_GDPR");
+    });
 }
 
 void Screen_GDPR::onTermsOfServiceButtonPressed() {

@@ -16,6 +16,8 @@ public:
 
     /// Raised once the consent is stored and the screen has started closing.
     static inline engine::Event<> OnAcceptButtonPressed;
+    /// Opens this screen whenever the ad network asks for the player's consent (connected once at start-up).
+    static void ListenToConsentRequests();
 
     /// Binds the texts "Title", "TermsOfService", "PrivacyPolicy", "AgreeCondition", "Accept" and the buttons
     /// "TermsOfServiceButton", "PrivacyPolicyButton", "AcceptButton".

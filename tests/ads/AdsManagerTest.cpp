@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "core/GameTestSupport.h"
+#include "engine/platform/ApplicationPause.h"
 #include "remote/RemoteSettingsManager.h"
 #include "storage/StorageManager.h"
 
@@ -244,4 +245,13 @@ TEST_F(AdsTest, TimeBasedInterstitialsWaitForTheCoolDown) {
     EXPECT_EQ(Store().InterstitialCoolDownCounter, 30);
     Win(ads);
     EXPECT_EQ(Shown(), 1u);
+}
+
+TEST_F(AdsTest, TheApplicationsPauseAndResumeReachTheAdapter) {
+    Ads();
+    auto& pause = Scene().Module<engine::ApplicationPause>();
+    pause.SetPaused(true);
+    pause.SetPaused(true); // the window reports a minimise and a lost focus: one pause
+    pause.SetPaused(false);
+    EXPECT_EQ(m_Network->Pauses, (std::vector<bool>{true, false}));
 }

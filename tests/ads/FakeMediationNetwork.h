@@ -24,6 +24,7 @@ public:
     std::vector<std::string> InterstitialsShown;
     std::vector<std::string> RewardVideosShown;
     RewardVideoEvents* LastRewardVideo = nullptr;
+    std::vector<bool> Pauses;
 
     bool IsInit() const override { return m_IsInit; }
     void SetIsInit(bool i_Value) override { m_IsInit = i_Value; }
@@ -35,6 +36,7 @@ public:
         });
         network.join();
     }
+    void OnApplicationPause(bool i_Pause) override { Pauses.push_back(i_Pause); }
     bool IsInterstitialAvailable() override { return InterstitialAvailable; }
     bool IsRewardVideoAvailable() override { return RewardVideoAvailable; }
     void ShowBanner(BannerEvents& i_Events) override {

@@ -3,14 +3,17 @@
 #include <cstdlib>
 
 #include "UiTestSupport.h"
+#include "app/RegisterAdsTypes.h"
 #include "app/RegisterUiTypes.h"
 #include "config/GameConfig.h"
+#include "engine/adnetwork/AdNetwork.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/platform/Input.h"
 #include "engine/render/OffscreenWindow.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameManager.h"
+#include "screens/HouseAdScreen.h"
 #include "screens/Screen_GDPR.h"
 #include "storage/StorageManager.h"
 #include "widgets/ToggleButton2.h"
@@ -35,6 +38,7 @@ protected:
         static const bool registered = [] {
             engine::RegisterEngineComponents();
             RegisterUiTypes();
+            RegisterAdsTypes();
             return true;
         }();
         (void)registered;
@@ -154,4 +158,63 @@ TEST_F(ScreenTemplatesTest, AButtonLooksPressedAndGreyedOutOnScreen) {
     EXPECT_LT(disabled.r, normal.r);
     button->SetInteractable(true);
     EXPECT_TRUE(test::Near(sample(), normal)) << "back to normal";
+}
+
+// The house ad the local network shows: its countdown runs, a rewarded ad closed early pays nothing and one closed
+// after the countdown pays; an interstitial offers its close only at the end.
+TEST_F(ScreenTemplatesTest, AHouseAdCountsDownAndARewardedOnePaysOnlyWhenItRanToItsEnd) {
+    Load();
+    AdNetwork& network = Scene().Module<AdNetwork>();
+    AdNetworkSettings settings;
+    settings.InitDelaySeconds = 0.0f;
+    settings.Rewarded.LoadLatencySeconds = settings.Interstitial.LoadLatencySeconds = 0.1f;
+    settings.Rewarded.AdSeconds = settings.Interstitial.AdSeconds = 3.0f;
+    settings.AdUnits = {{"rv", eAdFormat::Rewarded}, {"int", eAdFormat::Interstitial}};
+    network.Configure(settings);
+    network.SetSdkKey("test-account");
+    network.Initialize({});
+    GameObject* ads = Instantiate(TemplateRef{"ui/HouseAd.json"});
+    Frames(2);
+    int rewards = 0, hidden = 0;
+    AdNetwork::FormatCallbacks callbacks;
+    callbacks.OnRewardReceived = [&](const std::string&) { ++rewards; };
+    callbacks.OnHidden = [&](const std::string&) { ++hidden; };
+    const int listener = network.AddListener(eAdFormat::Rewarded, callbacks);
+    auto show = [&](const char* i_Unit) {
+        network.LoadAd(i_Unit);
+        Frames(15);
+        ASSERT_TRUE(network.IsAdReady(i_Unit));
+        network.ShowAd(i_Unit, "test");
+        Frames(3);
+    };
+    GameObject* close = ads->FindDescendant("Ad Close Button");
+    auto countdown = [&] { return ads->FindDescendant("Ad Countdown")->GetComponent<Text>()->GetText(); };
+
+    show("rv");
+    ASSERT_TRUE(ads->FindDescendant("Ad Root")->ActiveSelf());
+    EXPECT_EQ(countdown(), "Reward in 3 s");
+    EXPECT_FALSE(ads->FindDescendant("Ad Headline")->GetComponent<Text>()->GetText().empty());
+    ASSERT_TRUE(close->ActiveInHierarchy()) << "a rewarded ad may be closed at any time";
+    Tap(close);
+    Frames(3);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(rewards, 0) << "closed early";
+    EXPECT_FALSE(ads->FindDescendant("Ad Root")->ActiveSelf());
+
+    show("rv");
+    Frames(int(3.2f * 60.0f));
+    EXPECT_EQ(countdown(), "Reward earned!");
+    Tap(close);
+    Frames(3);
+    EXPECT_EQ(hidden, 2);
+    EXPECT_EQ(rewards, 1);
+
+    show("int");
+    EXPECT_FALSE(close->ActiveInHierarchy()) << "an interstitial runs before it can be closed";
+    Frames(int(3.2f * 60.0f));
+    EXPECT_TRUE(close->ActiveInHierarchy());
+    Tap(close);
+    Frames(3);
+    EXPECT_FALSE(network.IsShowingFullScreenAd());
+    network.RemoveListener(listener);
 }

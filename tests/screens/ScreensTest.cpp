@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "config/GameConfig.h"
+#include "core/ConsentEvents.h"
 #include "engine/platform/AudioSource.h"
 #include "engine/platform/Synth.h"
 #include "engine/platform/UrlOpener.h"
@@ -320,6 +321,26 @@ TEST_F(ScreensTest, AcceptingStoresTheConsentBeforeTheScreenFadesOut) {
 
     NewRun();
     EXPECT_TRUE(StorageManager::Instance()->IsGDPRConsentGiven()) << "kept for the next launch";
+}
+
+TEST_F(ScreensTest, TheAdNetworksConsentRequestOpensTheScreenAndHearsTheAcceptAfterItIsStored) {
+    AddGame();
+    AddConsent();
+    Go();
+    Screen_GDPR::ListenToConsentRequests();
+    ConsentScreenRequestEvent::Trigger();
+    Frames(20);
+    ASSERT_TRUE(Menu().IsScreenOpened("Screen_GDPR"));
+    int accepted = 0;
+    const int owner = 0;
+    ConsentAcceptedEvent::Register(&owner, [&] {
+        ++accepted;
+        EXPECT_TRUE(StorageManager::Instance()->IsGDPRConsentGiven());
+    });
+    Scene().Module<EventSystem>().Tap(Centre(m_Accept));
+    Frames(2);
+    ConsentAcceptedEvent::UnRegister(&owner);
+    EXPECT_EQ(accepted, 1);
 }
 
 TEST_F(ScreensTest, VolumeSlidersShowTheStoredVolumesAndDraggingAlongTheTrackSetsAndStoresThem) {
