@@ -66,16 +66,19 @@ public:
         if (!i_Block) return;
         Header* h = reinterpret_cast<Header*>(static_cast<char*>(i_Block) - kHeader);
         if (h->Mark != kMark) std::abort(); // not one of ours: freeing it anywhere would corrupt the heap
-        h->Mark = 0;
+        // The free-list link is written over the start of the block, which is where the header usually sits:
+        // read the header before that.
+        const uint32_t sizeClass = h->Class;
         char* raw = reinterpret_cast<char*>(h) - h->Offset;
-        if (h->Class == kFromHeap) {
+        h->Mark = 0;
+        if (sizeClass == kFromHeap) {
             std::free(raw);
             return;
         }
         std::lock_guard<std::mutex> lock(m_Mutex);
         auto* block = reinterpret_cast<FreeBlock*>(raw);
-        block->Next = m_Free[h->Class];
-        m_Free[h->Class] = block;
+        block->Next = m_Free[sizeClass];
+        m_Free[sizeClass] = block;
     }
 
 private:
