@@ -9,7 +9,9 @@
 // records the state of every object at the start of each Bullet step the engine takes in the window: poses,
 // velocities, forces and torques, after the game's driving and the engine's sync. Its timed loop then steps only
 // Bullet, with the recorded state put in at the start of each step: the same bodies, contacts and driving forces,
-// with no game and no engine on top. It checks that its broadphase pairs and manifolds agree with the engine's.
+// with no game and no engine on top. Each pass over the window starts from its first state, with the contacts of
+// the objects asleep in it found first, as the engine's world kept them from before they fell asleep. It checks
+// that its broadphase pairs and manifolds agree with the engine's.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -406,6 +408,30 @@ public:
             if (m_InWorld.empty() || m_InWorld[i]) m_World->removeCollisionObject(m_Objects[i].get());
     }
     int Frames() const { return int(m_StepsPerFrame.size()); }
+    /// Back to the window's start, untimed, before each pass over it: the first step's state put in, and the
+    /// contacts of objects asleep in it found. The engine's world keeps the manifolds a body had when it fell
+    /// asleep (a car standing still on the platforms), and Bullet never looks for new ones between two objects
+    /// that are both asleep or static, so a copy that starts with the body asleep would never have them.
+    void Rewind() {
+        const size_t objects = m_Objects.size();
+        const size_t step = size_t(m_StepIndex) % (m_States.size() / objects);
+        Join();
+        PutState(step);
+        std::vector<std::pair<btCollisionObject*, int>> asleep;
+        for (size_t i = 0; i < objects; ++i) {
+            btCollisionObject* o = m_Objects[i].get();
+            if (!m_InWorld[i] || o->isStaticObject()) continue;
+            // A moving body's box spans its last two poses: from the window's end to its start would stretch it
+            // over half the arena, and the broadphase keeps a box that still holds the object.
+            o->setInterpolationWorldTransform(o->getWorldTransform());
+            if (o->isActive()) continue;
+            asleep.emplace_back(o, o->getActivationState());
+            o->forceActivationState(ACTIVE_TAG);
+        }
+        // Boxes, pairs and contacts where the step starts; nothing moves.
+        m_World->performDiscreteCollisionDetection();
+        for (auto [o, activation] : asleep) o->forceActivationState(activation);
+    }
     /// The Bullet steps the engine took in its next frame (none, one or two at 60 frames a second).
     void Frame() {
         const int steps = m_StepsPerFrame[size_t(m_Frame++ % m_StepsPerFrame.size())];
@@ -483,18 +509,22 @@ private:
 
     static void OnStep(btDynamicsWorld* i_World, btScalar) {
         auto* self = static_cast<BareLevel*>(i_World->getWorldUserInfo());
-        const size_t objects = self->m_Objects.size();
-        const size_t steps = self->m_States.size() / objects;
-        const size_t step = size_t(self->m_StepIndex++) % steps;
-        const ObjectState* state = &self->m_States[step * objects];
+        const size_t steps = self->m_States.size() / self->m_Objects.size();
+        self->PutState(size_t(self->m_StepIndex++) % steps);
+    }
+
+    /// The recorded state of one step put into the objects present in it.
+    void PutState(size_t i_Step) {
+        const size_t objects = m_Objects.size();
+        const ObjectState* state = &m_States[i_Step * objects];
         for (size_t i = 0; i < objects; ++i, ++state) {
-            if (!self->m_Present[step * objects + i]) continue;
-            btCollisionObject& o = *self->m_Objects[i];
+            if (!m_Present[i_Step * objects + i]) continue;
+            btCollisionObject& o = *m_Objects[i];
             if (o.isStaticObject()) {
                 // Static objects stay where they are unless the game moved one, as the engine does by hand.
                 if (o.getWorldTransform() == state->Pose) continue;
                 o.setWorldTransform(state->Pose);
-                i_World->updateSingleAabb(&o);
+                m_World->updateSingleAabb(&o);
                 continue;
             }
             o.setWorldTransform(state->Pose);
@@ -553,7 +583,9 @@ void BM_LevelFrame_Bare(benchmark::State& state) {
         bare->Replay(recorder, std::move(stepsPerFrame));
     }
     // One pass untimed, as the engine had its warm-up: the copy's pools and lists grow to what the window needs.
+    bare->Rewind();
     for (int i = 0; i < kWindowFrames; ++i) bare->Frame();
+    bare->Rewind();
     WorldCounts counts;
     const uint64_t allocs = engine_bench::AllocCount();
     GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
