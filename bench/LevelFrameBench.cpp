@@ -44,6 +44,7 @@
 #include "engine/platform/TempDir.h"
 #include "engine/render/Camera.h"
 #include "feedback/CombatSounds.h"
+#include "feedback/HapticManager.h"
 #include "feedback/SoundManager.h"
 #include "game/GameManagerBase.h"
 #include "storage/ProgressStore.h"
@@ -98,6 +99,9 @@ public:
         TargetRuntimeSet::Instance().Initialization();
         m_Scene = std::make_unique<engine::Scene>(3);
         PhysicsLayers::Instance()->Apply(engine::Physics::World());
+        // The main scene always has the haptics manager; made on demand it would be built at the player's first
+        // sawing, inside the timed window at some sizes.
+        HapticManager::Instance();
         engine::InstantiateJson(*m_Scene, R"({"name": "PoolManager", "components": [{"type": "PoolManager",
             "PoolItemsDefinition": {
               "Spark": {"Template": "prefabs/effects/Spark.json", "InitialQuantity": 8},
