@@ -42,6 +42,7 @@
 #include "widgets/ExtendedButton_FadeAnim.h"
 #include "widgets/ExtendedButton_RV.h"
 #include "widgets/ImageToggle.h"
+#include "widgets/KeepAboveBanner.h"
 #include "widgets/KeyButtons.h"
 #include "widgets/ToggleButton.h"
 #include "widgets/ToggleButton2.h"
@@ -187,6 +188,7 @@ void MenuManager::Reflect(engine::FieldList<MenuManager>& f) {
 
 void MenuScreensRefs::Reflect(engine::FieldList<MenuScreensRefs>&) {}
 void ImageToggle::Reflect(engine::FieldList<ImageToggle>&) {}
+void KeepAboveBanner::Reflect(engine::FieldList<KeepAboveBanner>&) {}
 void ToggleButton2::Reflect(engine::FieldList<ToggleButton2>& f) { f.Field("m_isOn", &ToggleButton2::m_isOn); }
 
 void VolumeSlider::Reflect(engine::FieldList<VolumeSlider>& f) { f.Field("m_Value", &VolumeSlider::m_Value); }
@@ -222,6 +224,7 @@ void RegisterUiTypes() {
     engine::RegisterComponent<VolumeSlider>();
     engine::RegisterComponent<ToggleButton>();
     engine::RegisterComponent<ImageToggle>();
+    engine::RegisterComponent<KeepAboveBanner>();
     engine::RegisterComponent<ExtendedButton>();
     engine::RegisterComponent<ExtendedButton_FadeAnim>();
     engine::RegisterComponent<ExtendedButton_RV>();

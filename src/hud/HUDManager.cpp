@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "ads/BannerHelpManager.h"
 #include "animators/UiTweens.h"
 #include "config/GameConfig.h"
 #include "core/ConfigFields.h"
@@ -34,15 +33,6 @@ void HUDManager::SetRefs(engine::SetRefsContext& i_Context) {
     m_HowToPlay = i_Context.Require(hud, "HowToPlay");
     if (engine::GameObject* target = i_Context.Optional(hud, "CoinMoveTarget"))
         m_CoinMoveTarget = engine::EnsureRectTransform(target);
-    // The HUD's own children pinned to the bottom edge (the first level's hint, the coins' start point) move up
-    // over a banner; full-screen layers stay.
-    m_BottomElements.clear();
-    for (int i = 0; i < hud->GetTransform()->ChildCount(); ++i) {
-        engine::RectTransform* rect =
-            hud->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<engine::RectTransform>();
-        if (rect && rect->AnchorMin().y == 0.0f && rect->AnchorMax().y == 0.0f)
-            m_BottomElements.push_back({rect, rect->AnchoredPosition().y});
-    }
 }
 
 void HUDManager::ListenToLevels() {
@@ -83,23 +73,8 @@ void HUDManager::OnDisable() {
 }
 
 void HUDManager::Update() {
-    FollowBanner();
     if (IndicatorManager* indicators = m_IndicatorManager.Get())
         if (!indicators->ActiveIndicators().empty()) indicators->Updater();
-}
-
-void HUDManager::FollowBanner() {
-    const BannerHelpManager* banner = BannerHelpManager::Live();
-    const float inset = banner ? banner->GetBannerSize(m_Canvas.Get()) : 0.0f;
-    if (inset == m_BannerInset) return;
-    m_BannerInset = inset;
-    for (const BottomElement& element : m_BottomElements) {
-        engine::RectTransform* rect = element.Rect.Get();
-        if (!rect) continue;
-        engine::Vector2 position = rect->AnchoredPosition();
-        position.y = element.AuthoredY + inset;
-        rect->SetAnchoredPosition(position);
-    }
 }
 
 void HUDManager::Fade(float i_Alpha, float i_Seconds) {

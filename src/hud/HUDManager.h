@@ -3,7 +3,6 @@
 // It follows the level loop: shown with the level number after a reset, the hint at the start of level 1, the level
 // number and arrows hidden at the end of a level.
 #pragma once
-#include <vector>
 
 #include "core/ReflectFwd.h"
 #include "core/Singleton.h"
@@ -67,10 +66,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    /// The arrows, and the bottom elements kept above a banner.
+    /// The off-screen arrows.
     void Update() override;
-    /// How far the bottom elements are raised above their places for the banner, in HUD canvas units.
-    float BannerInset() const { return m_BannerInset; }
 
     static void Reflect(engine::FieldList<HUDManager>& f);
 
@@ -79,14 +76,6 @@ private:
     void onLevelStarted();
     void onLevelFinished();
     void Fade(float i_Alpha, float i_Seconds);
-    /// Raises the elements anchored to the bottom edge by the banner's height (back down when it goes).
-    void FollowBanner();
-
-    /// An element anchored to the bottom edge and its authored height above it.
-    struct BottomElement {
-        engine::Ref<engine::RectTransform> Rect;
-        float AuthoredY = 0.0f;
-    };
 
     engine::Ref<ExtendedButton> m_InputButton;
     engine::Ref<engine::Text> m_LevelText;
@@ -98,6 +87,4 @@ private:
     /// The coin counter's arrival point; the counter itself sits on its parent, "CoinCounter".
     engine::Ref<engine::RectTransform> m_CoinMoveTarget;
     bool m_TutorialActive = false;
-    std::vector<BottomElement> m_BottomElements;
-    float m_BannerInset = 0.0f;
 };

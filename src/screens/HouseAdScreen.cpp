@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/BannerSize.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 void HouseAdScreen::SetRefs(engine::SetRefsContext& i_Context) {
@@ -23,6 +27,8 @@ void HouseAdScreen::SetRefs(engine::SetRefsContext& i_Context) {
     m_BannerStrip = i_Context.Require(root, "Banner Strip");
     m_BannerImage = i_Context.Require<engine::Image>(root, "Banner Strip");
     m_BannerText = i_Context.Require<engine::Text>(root, "Banner Text");
+    if (engine::GameObject* strip = m_BannerStrip.Get()) m_BannerRect = engine::EnsureRectTransform(strip);
+    m_Scaler = root->GetComponent<engine::CanvasScaler>();
 }
 
 void HouseAdScreen::Awake() {
@@ -58,6 +64,9 @@ void HouseAdScreen::PresentFullScreenAd(const engine::FullScreenAd& i_Ad) {
 }
 
 void HouseAdScreen::Update() {
+    if (IsBannerVisible() &&
+        (engine::Screen::Width() != m_BannerScreenWidth || engine::Screen::Height() != m_BannerScreenHeight))
+        PlaceBanner();
     if (!m_IsShowing || m_SecondsLeft <= 0.0f) return;
     // Ads run on real time: slow motion and pauses of the game do not stretch them.
     m_SecondsLeft -= engine::Time::UnscaledDeltaTime();
@@ -89,11 +98,44 @@ void HouseAdScreen::Close() {
 void HouseAdScreen::ShowBannerView(const engine::BannerView& i_View) {
     engine::GameObject* strip = m_BannerStrip.Get();
     if (!strip) return;
+    m_BannerPosition = i_View.Position;
     strip->SetActive(i_View.Visible);
     if (!i_View.Visible) return;
     if (auto* image = m_BannerImage.Get()) image->SetColor(i_View.Background);
     if (!BannerLines.empty())
         if (auto* text = m_BannerText.Get()) text->SetText(BannerLines[i_View.Creative % BannerLines.size()]);
+    PlaceBanner();
+}
+
+void HouseAdScreen::PlaceBanner() {
+    engine::RectTransform* rect = m_BannerRect.Get();
+    if (!rect) return;
+    // The network serves a banner of a fixed size in pixels for the display, centred on its edge; the canvas's
+    // scale turns that into canvas units.
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    const float dpi = engine::Screen::Dpi();
+    m_BannerScreenWidth = width;
+    m_BannerScreenHeight = height;
+    const engine::CanvasScaler* scaler = m_Scaler.Get();
+    const float scale = scaler ? scaler->ComputeScaleFactor({float(width), float(height)}) : 1.0f;
+    const engine::Vector2 size{float(ads::BannerWidthPixels(dpi, width, height)) / scale,
+                               float(ads::BannerHeightPixels(dpi, height)) / scale};
+    const float edge = m_BannerPosition == engine::eBannerPosition::TopCenter ? 1.0f : 0.0f;
+    rect->SetAnchors({0.5f, edge}, {0.5f, edge});
+    rect->SetPivot({0.5f, edge});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    rect->SetSizeDelta(size);
+    FitBannerText(size);
+}
+
+void HouseAdScreen::FitBannerText(engine::Vector2 i_Size) {
+    engine::Text* text = m_BannerText.Get();
+    if (!text) return;
+    // One line, as tall as the banner allows, made smaller when the line is wider than the banner.
+    text->FontSize = i_Size.y * kBannerTextHeight;
+    const float room = i_Size.x * kBannerTextWidth;
+    const float wanted = text->PreferredWidth();
+    if (wanted > room && wanted > 0.0f) text->FontSize *= room / wanted;
 }
 
 bool HouseAdScreen::IsBannerVisible() const {

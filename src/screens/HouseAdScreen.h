@@ -1,5 +1,6 @@
 // The game's own ads, drawn for the local ad network: a full-screen house ad (one of the game's levels or cars,
-// picked by the network) with a countdown and a close button, and the banner strip at the bottom centre. A rewarded
+// picked by the network) with a countdown and a close button, and the banner at the bottom centre, of the size the
+// network serves on the display (see ads/BannerSize.h), drawn above the ads' own strip behind it. A rewarded
 // ad pays only when its countdown has run out before the player closes it; an interstitial's close button appears
 // when its countdown ends.
 #pragma once
@@ -13,7 +14,9 @@
 
 namespace engine {
 class Button;
+class CanvasScaler;
 class Image;
+class RectTransform;
 class Text;
 } // namespace engine
 
@@ -55,7 +58,15 @@ public:
     static void Reflect(engine::FieldList<HouseAdScreen>& f);
 
 private:
+    /// Of the banner's height, the part its line of text takes; of its width, the most the line may take.
+    static constexpr float kBannerTextHeight = 0.42f;
+    static constexpr float kBannerTextWidth = 0.92f;
+
     void ShowCountdown();
+    /// Sizes and places the banner for the display as it is now.
+    void PlaceBanner();
+    /// Fits the banner's line into a banner of that size, canvas units.
+    void FitBannerText(engine::Vector2 i_Size);
 
     engine::Ref<engine::GameObject> m_AdRoot;
     engine::Ref<engine::Text> m_Headline;
@@ -67,6 +78,12 @@ private:
     engine::Ref<engine::GameObject> m_BannerStrip;
     engine::Ref<engine::Image> m_BannerImage;
     engine::Ref<engine::Text> m_BannerText;
+    engine::Ref<engine::RectTransform> m_BannerRect;
+    engine::Ref<engine::CanvasScaler> m_Scaler;
+    engine::eBannerPosition m_BannerPosition = engine::eBannerPosition::BottomCenter;
+    /// The display size the banner was placed for, pixels.
+    int m_BannerScreenWidth = 0;
+    int m_BannerScreenHeight = 0;
 
     engine::FullScreenAd m_Ad;
     bool m_IsShowing = false;
