@@ -28,6 +28,7 @@
 #include "engine/platform/ErrorBox.h"
 #include "engine/platform/FileOut.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Termination.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Font.h"
 #include "screens/QualitySettings.h"
@@ -215,6 +216,7 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         if (i_StoreWarning) i_StoreWarning->AfterFrame();
         if (i_AfterFrame) i_AfterFrame(i_Scene, frame);
         if (i_Window && i_Window->QuitRequested()) break;
+        if (engine::Termination::Requested()) break;
     }
     if (drawLastOnly) {
         i_Scene.SetDrawing(true);

@@ -14,6 +14,7 @@
 #include "app/Runner.h"
 #include "engine/assets/AssetError.h"
 #include "engine/platform/CrashLog.h"
+#include "engine/platform/Termination.h"
 #include "storage/StorageManagerBase.h"
 
 namespace {
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     options.SeedGiven = cli.count("--seed") > 0;
 
     engine::CrashLog::Install();
+    engine::Termination::Install();
     try {
         return RunGame(options);
     } catch (const engine::AssetError& e) {
