@@ -33,19 +33,9 @@ using QuorvelSDKSlim::Collectable::eCollectableType;
 
 namespace {
 
-constexpr const char* kMenus = R"({"name": "UI",
-  "components": [{"type": "Canvas", "SortOrder": 10},
-                 {"type": "CanvasScaler", "ReferenceResolution": [1080, 1920], "MatchWidthOrHeight": 1}],
-  "children": [
-    {"name": "Counter", "components": [{"type": "RectTransform", "AnchorMin": [0, 1], "AnchorMax": [0, 1],
-                                        "AnchoredPosition": [150, -100]}, {"type": "CollectableUpdater"}],
-     "children": [{"name": "Collectable Text", "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "0"}]},
-                  {"name": "Collectable Move Target", "components": [{"type": "RectTransform", "SizeDelta": [40, 40]}]}]},
-    {"name": "MenuScreensRefs",
-     "components": [{"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]},
-                    {"type": "MenuScreensRefs"}],
-     "children": [{"template": "ui/Screen_LevelCompletedReward.json"}, {"template": "ui/Screen_LevelCompleted.json"},
-                  {"template": "ui/Screen_LevelFailedwithRevive.json"}, {"template": "ui/Screen_LevelFailed.json"}]}]})";
+const std::string kMenus = uitest::MenusWithCounterJson(
+    R"({"template": "ui/Screen_LevelCompletedReward.json"}, {"template": "ui/Screen_LevelCompleted.json"},
+ {"template": "ui/Screen_LevelFailedwithRevive.json"}, {"template": "ui/Screen_LevelFailed.json"})");
 
 constexpr const char* kPools = R"({"name": "Pools", "components": [{"type": "PoolManager",
     "PoolItemsDefinition": {"CollectableUI": {"Template": "prefabs/ui/CollectableUI.json", "InitialQuantity": 8}}}]})";

@@ -15,6 +15,24 @@
 
 namespace uitest {
 
+/// The UI canvas of the end screens and the shops as a template: a coin counter (text and fly-to target) and the
+/// screen registry holding the given screen templates (a JSON list's contents, e.g. {"template": "ui/X.json"}).
+inline std::string MenusWithCounterJson(const std::string& i_Screens) {
+    return std::string(R"({"name": "UI",
+  "components": [{"type": "Canvas", "SortOrder": 10},
+                 {"type": "CanvasScaler", "ReferenceResolution": [1080, 1920], "MatchWidthOrHeight": 1}],
+  "children": [
+    {"name": "Counter", "components": [{"type": "RectTransform", "AnchorMin": [0, 1], "AnchorMax": [0, 1],
+                                        "AnchoredPosition": [150, -100]}, {"type": "CollectableUpdater"}],
+     "children": [{"name": "Collectable Text", "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "0"}]},
+                  {"name": "Collectable Move Target", "components": [{"type": "RectTransform", "SizeDelta": [40, 40]}]}]},
+    {"name": "MenuScreensRefs",
+     "components": [{"type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "SizeDelta": [0, 0]},
+                    {"type": "MenuScreensRefs"}],
+     "children": [)") +
+           i_Screens + "]}]}";
+}
+
 class MenuTest : public gametest::GameTest {
 protected:
     static constexpr int kWidth = 1080, kHeight = 1920;
