@@ -326,17 +326,22 @@ constexpr const char* kCoinCanvas = R"({"name": "CoinCanvas",
      "children": [{"name": "Coin Text", "components": [{"type": "RectTransform"}, {"type": "Text", "Text": "0"}]},
                   {"name": "Coin Icon", "components": [{"type": "RectTransform", "SizeDelta": [60, 60]}]}]}]})";
 
-} // namespace
-
-TEST_F(SenderTest, TheLegacyCoinSenderPaysTheCoinAmountAsEachCoinLands) {
+/// The coin counter and sender of before the collectables, over pools of plain coins, in place of the fixture's.
+engine::GameObject* LegacyCoinCanvas(gametest::TempFolder& io_Assets) {
     GameConfig::Instance()->HUD.IsUseCollectables = false;
-    m_Assets.Write("prefabs/Coin.json", kCoin);
-    m_Assets.Write("prefabs/CoinPools.json", kCoinPools);
-    m_Assets.Write("ui/CoinCanvas.json", kCoinCanvas);
+    io_Assets.Write("prefabs/Coin.json", kCoin);
+    io_Assets.Write("prefabs/CoinPools.json", kCoinPools);
+    io_Assets.Write("ui/CoinCanvas.json", kCoinCanvas);
     PoolManager::Instance()->PoolItemsDefinition.clear();
     engine::DestroyImmediate(PoolManager::Instance()->GetGameObject());
     engine::Instantiate(engine::TemplateRef{"prefabs/CoinPools.json"});
-    engine::GameObject* canvas = engine::Instantiate(engine::TemplateRef{"ui/CoinCanvas.json"});
+    return engine::Instantiate(engine::TemplateRef{"ui/CoinCanvas.json"});
+}
+
+} // namespace
+
+TEST_F(SenderTest, TheLegacyCoinSenderPaysTheCoinAmountAsEachCoinLands) {
+    engine::GameObject* canvas = LegacyCoinCanvas(m_Assets);
     auto* counter = canvas->FindDescendant("Counter")->GetComponent<QuorvelSDKSlim::UI::CoinUpdater>();
     auto* sender = canvas->FindDescendant("Sender")->GetComponent<QuorvelSDKSlim::UI::CoinSender>();
     sender->m_IsOverrideTarget = true;
@@ -355,14 +360,7 @@ TEST_F(SenderTest, TheLegacyCoinSenderPaysTheCoinAmountAsEachCoinLands) {
 }
 
 TEST_F(SenderTest, TheLegacyCoinSenderDisabledMidSendPaysExactlyItsAmount) {
-    GameConfig::Instance()->HUD.IsUseCollectables = false;
-    m_Assets.Write("prefabs/Coin.json", kCoin);
-    m_Assets.Write("prefabs/CoinPools.json", kCoinPools);
-    m_Assets.Write("ui/CoinCanvas.json", kCoinCanvas);
-    PoolManager::Instance()->PoolItemsDefinition.clear();
-    engine::DestroyImmediate(PoolManager::Instance()->GetGameObject());
-    engine::Instantiate(engine::TemplateRef{"prefabs/CoinPools.json"});
-    engine::GameObject* canvas = engine::Instantiate(engine::TemplateRef{"ui/CoinCanvas.json"});
+    engine::GameObject* canvas = LegacyCoinCanvas(m_Assets);
     auto* sender = canvas->FindDescendant("Sender")->GetComponent<QuorvelSDKSlim::UI::CoinSender>();
     sender->m_IsOverrideTarget = true;
     sender->m_CoinsTarget = canvas->FindDescendant("Counter")->GetComponent<QuorvelSDKSlim::UI::CoinUpdater>();

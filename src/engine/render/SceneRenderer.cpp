@@ -67,28 +67,32 @@ void main() {
 }
 )";
 
+// What the instanced and the merged vertex shaders share: the mesh's four attributes and the values handed to the
+// lit fragment shader, per vertex and per piece.
+#define GEARSAW_PIECE_GLSL                                                                                             \
+    "layout(location = 0) in vec3 aPosition;\n"                                                                        \
+    "layout(location = 1) in vec3 aNormal;\n"                                                                          \
+    "layout(location = 2) in vec2 aUv;\n"                                                                              \
+    "layout(location = 3) in vec4 aColor;\n"                                                                           \
+    "uniform mat4 uViewProjection;\n"                                                                                  \
+    "out vec3 vWorld;\n"                                                                                               \
+    "out vec3 vNormal;\n"                                                                                              \
+    "out vec2 vUv;\n"                                                                                                  \
+    "out vec4 vColor;\n"                                                                                               \
+    "flat out vec4 vTint;\n"                                                                                           \
+    "flat out vec3 vEmission;\n"                                                                                       \
+    "flat out vec3 vParams;\n"
+
 // Lit meshes and ground projectors are drawn instanced: every object drawn with the same mesh, sub-mesh and texture
 // goes in one draw, its own values (placement, colour, emission, texture tiling, lit and shadow flags) read per
 // instance from the attributes after the mesh's four (see InstanceData).
-const char* const kInstancedVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+const char* const kInstancedVertex = "#version 330 core\n" GEARSAW_PIECE_GLSL R"(
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iEmission;
 layout(location = 13) in vec4 iMainTexST;
 layout(location = 14) in vec3 iParams;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-flat out vec4 vTint;
-flat out vec3 vEmission;
-flat out vec3 vParams;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -114,19 +118,7 @@ void main() {
     "                texelFetch(uSlots, b + 3));\n"                                                                    \
     "}\n"
 
-const char* const kMergedVertex = "#version 330 core\n" GEARSAW_SLOT_GLSL R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-flat out vec4 vTint;
-flat out vec3 vEmission;
-flat out vec3 vParams;
+const char* const kMergedVertex = "#version 330 core\n" GEARSAW_PIECE_GLSL GEARSAW_SLOT_GLSL R"(
 void main() {
     int b = SlotTexel();
     vec4 world = SlotModel(b) * vec4(aPosition, 1.0);

@@ -51,6 +51,24 @@ struct LitScene : ::testing::Test {
         box = b->AddComponent<MeshRenderer>(red);
     }
 
+    /// One yellow particle, 1.2 wide, standing still at the point.
+    ParticleSystem* Puff(Vector3 i_At) {
+        GameObject* fx = scene.CreateInactiveGameObject("Puff");
+        fx->GetTransform()->SetPosition(i_At);
+        ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
+        ps->PlayOnAwake = false;
+        ps->RateOverTime = 0;
+        ps->Bursts = {{0.0f, 1, 1, 0.0f}};
+        ps->StartSpeed = 0.0f;
+        ps->ShapeRadius = 0;
+        ps->StartSize = 1.2f;
+        ps->StartColor = Color(1, 1, 0);
+        ps->Material = std::make_shared<Material>("Particle");
+        ps->Material->SetTexture("_MainTex", Texture::White());
+        fx->SetActive(true);
+        ps->Simulate(0.1f);
+        return ps;
+    }
     Color Probe(Vector3 i_World) { return frame.At(camera->WorldToScreenPoint(i_World)); }
     void Draw() {
         scene.Step(1.0f / 60.0f);
@@ -138,20 +156,7 @@ TEST_F(LitScene, ProjectorMarksTheGroundAndParticlesFaceTheCamera) {
     pr->Material = std::make_shared<Material>("Projector");
     pr->Material->SetColor("_Color", Color(0, 1, 0, 1));
 
-    GameObject* fx = scene.CreateInactiveGameObject("Puff");
-    fx->GetTransform()->SetPosition({2.5f, 1, -2});
-    ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
-    ps->PlayOnAwake = false;
-    ps->RateOverTime = 0;
-    ps->Bursts = {{0.0f, 1, 1, 0.0f}};
-    ps->StartSpeed = 0.0f;
-    ps->ShapeRadius = 0;
-    ps->StartSize = 1.2f;
-    ps->StartColor = Color(1, 1, 0);
-    ps->Material = std::make_shared<Material>("Particle");
-    ps->Material->SetTexture("_MainTex", Texture::White());
-    fx->SetActive(true);
-    ps->Simulate(0.1f);
+    Puff({2.5f, 1, -2});
 
     Draw();
     EXPECT_TRUE(test::Near(Probe({-3, 0, -2}), Color(0, 1, 0))) << "marker centre";
@@ -195,20 +200,7 @@ TEST_F(LitScene, ACameraWithATargetDrawsOffScreenAroundATransparentClear) {
 TEST_F(LitScene, EachQualitySwitchReachesThePicture) {
     sun->GetTransform()->SetEulerAngles({60, 90, 0});
     sun->Shadows = eLightShadows::Hard;
-    GameObject* fx = scene.CreateInactiveGameObject("Puff");
-    fx->GetTransform()->SetPosition({-2.5f, 1, -2});
-    ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
-    ps->PlayOnAwake = false;
-    ps->RateOverTime = 0;
-    ps->Bursts = {{0.0f, 1, 1, 0.0f}};
-    ps->StartSpeed = 0.0f;
-    ps->ShapeRadius = 0;
-    ps->StartSize = 1.2f;
-    ps->StartColor = Color(1, 1, 0);
-    ps->Material = std::make_shared<Material>("Particle");
-    ps->Material->SetTexture("_MainTex", Texture::White());
-    fx->SetActive(true);
-    ps->Simulate(0.1f);
+    ParticleSystem* ps = Puff({-2.5f, 1, -2});
 
     SceneRenderer& renderer = scene.Module<SceneRenderer>();
     const Vector3 shaded{1.6f, 0, -0.5f}, box{0, 2, 0}, puff{-2.5f, 1, -2}, far{3, 0, 3};
