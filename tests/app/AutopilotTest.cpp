@@ -110,7 +110,7 @@ TEST(AutopilotTest, AWindowRunShowsWhenProgressCannotBeSaved) {
 
 // The picture of an autopilot run shows the end screen of its last level whole: without a picture the run ends
 // the moment the level is won, with the reward screen still fading in over the level; with one it goes on until
-// the screen has come in, and plays no further level.
+// the screen has come in, and plays nothing more (the same report: the screen keeps its size either way).
 TEST(AutopilotTest, APictureOfARunWaitsForTheLastEndScreenToBeShownWhole) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -126,7 +126,6 @@ TEST(AutopilotTest, APictureOfARunWaitsForTheLastEndScreenToBeShownWhole) {
         options.Autoplay = true;
         options.Levels = 1;
         options.Seed = 1;
-        options.Size = "320x180";
         options.DataDir = data.Path().string();
         options.Report = (data.Path() / "report.json").string();
         if (shot) options.Screenshot = (data.Path() / "shot.png").string();
@@ -152,8 +151,7 @@ TEST(AutopilotTest, APictureOfARunWaitsForTheLastEndScreenToBeShownWhole) {
     EXPECT_LT(runs[0].Alpha, 1.0f) << "and a run without a picture ends while it fades in";
     EXPECT_EQ(runs[1].Alpha, 1.0f) << "the picture shows it whole";
     EXPECT_LT(runs[1].Frames, runs[0].Frames + 290) << "once it has come in, before the wait would give up";
-    ASSERT_EQ(runs[1].Report["levels"].size(), 1u);
-    EXPECT_EQ(runs[1].Report["levels"][0]["result"], "won");
+    EXPECT_EQ(runs[1].Report, runs[0].Report);
 }
 
 } // namespace
