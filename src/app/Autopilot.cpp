@@ -16,11 +16,15 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameManager.h"
 #include "game/PoolManager.h"
 #include "input/InputManager.h"
+#include "menus/MenuManager.h"
+#include "menus/MenuScreensRefs.h"
 #include "shop/ShopManager.h"
 #include "storage/StorageManager.h"
 #include "themes/ColorSchemeManager.h"
@@ -258,6 +262,26 @@ void Autopilot::BeforeFrame(engine::Scene& i_Scene) {
         }
         break;
     }
+}
+
+bool Autopilot::ScreensAtRest() const {
+    const MenuManager* menus = MenuManager::Instance();
+    const MenuScreensRefs* screens = menus ? menus->MenuScreensRefs.Get() : nullptr;
+    if (!screens) return true;
+    // A screen on show fades its whole group in from 0 and out to 0 before it goes, so below 1 it is on its way;
+    // then its own animations (a reward filling up) run on tweens aimed at it, and the late entrances of its
+    // buttons fade their own groups.
+    for (const auto& [key, ref] : screens->MenuScreenList) {
+        const MenuScreenBase* screen = ref.Get();
+        if (!screen || !screen->GetGameObject()->ActiveInHierarchy()) continue;
+        if (const engine::CanvasGroup* group = screen->GetCanvasGroup(); group && group->Alpha() < 1.0f) return false;
+        if (engine::Tween::IsTweening(screen)) return false;
+        std::vector<engine::CanvasGroup*> groups;
+        screen->GetGameObject()->GetComponentsInChildren(groups);
+        for (const engine::CanvasGroup* group : groups)
+            if (engine::Tween::IsTweening(group)) return false;
+    }
+    return true;
 }
 
 bool Autopilot::tapThroughScreens(engine::Scene& i_Scene) {

@@ -99,6 +99,10 @@ public:
     /// Prints "coins N" each time the stored coins (which the HUD counter shows) change, for scripts that watch a
     /// run from outside.
     void TraceCoins(bool i_Trace) { m_TraceCoins = i_Trace; }
+    /// No screen on show is fading in or out or still animating its content or the entrance of its buttons: what
+    /// the game shows now is whole (for a last picture of a run, which would otherwise catch the end screen of the
+    /// last level coming in over the level).
+    bool ScreensAtRest() const;
     /// Nothing to tap and no level running for kStuckTime seconds: the game cannot be played on.
     bool Stuck() const { return m_Stuck; }
     static constexpr float kStuckTime = 30.0f;

@@ -197,6 +197,8 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
     // would take most of the run drawing pictures nobody sees), and the last one is drawn once the run ends.
     const bool drawLastOnly = headless && i_Window;
     if (drawLastOnly) i_Scene.SetDrawing(false);
+    constexpr float kSettleSeconds = 5.0f;
+    float settling = 0.0f;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
@@ -208,7 +210,13 @@ void RunFrames(engine::Scene& i_Scene, const AppOptions& i_Options, engine::Wind
         }
         i_Options.Actions.Run(i_Scene, frame);
         if (i_Autopilot) {
-            if (i_Autopilot->Done() || i_Autopilot->Stuck()) break;
+            if (i_Autopilot->Stuck()) break;
+            // The picture of an autopilot run shows the screen its last level ended on whole: the run goes on,
+            // the finger lifted, until that screen has faded in (for a few seconds at most).
+            if (i_Autopilot->Done()) {
+                if (!drawLastOnly || i_Autopilot->ScreensAtRest() || settling >= kSettleSeconds) break;
+                settling += dt;
+            }
             i_Autopilot->BeforeFrame(i_Scene);
         }
         i_Scene.Step(dt);

@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.DataDir, "Folder for saves and logs (default $XDG_DATA_HOME/gearsaw)");
     cli.add_option("--assets", options.Assets, "Asset folder (default: the installed or source assets/)");
     cli.add_option("--scene", options.Scene, "Scene file under the asset folder")->capture_default_str();
-    cli.add_option("--screenshot", options.Screenshot, "Write a PNG of the last frame (implies an off-screen window)");
+    cli.add_option(
+        "--screenshot", options.Screenshot,
+        "Write a PNG of the last frame (implies an off-screen window); an autopilot run waits for its last end "
+        "screen to fade in");
     cli.add_option("--size", options.Size, "Window or screenshot size as WIDTHxHEIGHT")->capture_default_str();
     cli.add_option("--frame-time", options.FrameTime, "Seconds per headless frame, 0.0001 to 1")
         ->capture_default_str()

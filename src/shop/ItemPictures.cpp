@@ -297,9 +297,24 @@ void WriteCache(const std::filesystem::path& i_File, const std::string& i_Bytes)
 
 } // namespace
 
-uint64_t ItemPicturesKey(const ShopsData& i_Catalogue, int i_Size) {
+uint64_t ProgramStamp() {
+    // Every engineer's build on a machine shares the user's cache folder: without this, a run showed the pictures
+    // of whichever build drew them last, and two runs of one build could differ.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return 0;
+    const uint64_t size = std::filesystem::file_size(program, ec);
+    if (ec) return 0;
+    const auto written = std::filesystem::last_write_time(program, ec);
+    if (ec) return 0;
+    const int64_t ticks = written.time_since_epoch().count();
+    return Fnv(Fnv(kFnvOffset, &size, sizeof size), &ticks, sizeof ticks);
+}
+
+uint64_t ItemPicturesKey(const ShopsData& i_Catalogue, int i_Size, uint64_t i_Program) {
     uint64_t hash = Fnv(kFnvOffset, &kFormat, sizeof kFormat);
     hash = Fnv(hash, &i_Size, sizeof i_Size);
+    hash = Fnv(hash, &i_Program, sizeof i_Program);
     // The catalogue as read: every item's type, place and name (the models are found by name).
     for (const auto& [type, shop] : i_Catalogue.ShopData)
         for (const ItemData& item : shop.Items()) {
@@ -319,11 +334,11 @@ uint64_t ItemPicturesKey(const ShopsData& i_Catalogue, int i_Size) {
 }
 
 ItemPicturesResult LoadOrRenderItemPictures(ShopsData& io_Catalogue, const std::filesystem::path& i_CacheFile,
-                                            int i_Size) {
+                                            int i_Size, uint64_t i_Program) {
     ItemPicturesResult result;
     if (engine::Window::CurrentContextSerial() == 0) return result;
     const auto started = std::chrono::steady_clock::now();
-    const uint64_t key = ItemPicturesKey(io_Catalogue, i_Size);
+    const uint64_t key = ItemPicturesKey(io_Catalogue, i_Size, i_Program);
     if (!i_CacheFile.empty()) {
         std::ifstream in(i_CacheFile, std::ios::binary);
         if (in) {

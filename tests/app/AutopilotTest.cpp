@@ -1,6 +1,7 @@
 // The whole game played headless by the autopilot through the shipped scene: the start tap, the drive by finger
 // drags, the level's own goal. A run is a function of its seed.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuManager.h"
 
 namespace {
 
@@ -103,6 +106,52 @@ TEST(AutopilotTest, AWindowRunShowsWhenProgressCannotBeSaved) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_NE(shown.find("Progress cannot be saved right now"), std::string::npos) << shown;
     EXPECT_NE(shown.find("full"), std::string::npos) << shown;
+}
+
+// The picture of an autopilot run shows the end screen of its last level whole: without a picture the run ends
+// the moment the level is won, with the reward screen still fading in over the level; with one it goes on until
+// the screen has come in, and plays nothing more (the same report: the screen keeps its size either way).
+TEST(AutopilotTest, APictureOfARunWaitsForTheLastEndScreenToBeShownWhole) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Run {
+        nlohmann::json Report;
+        float Alpha = -1.0f; // the reward screen's opacity in the last frame, -1 when it was not on show
+        int Frames = 0;
+    } runs[2];
+    for (int shot = 0; shot < 2; ++shot) {
+        gametest::TempFolder data;
+        AppOptions options;
+        options.Headless = true;
+        options.Autoplay = true;
+        options.Levels = 1;
+        options.Seed = 1;
+        options.DataDir = data.Path().string();
+        options.Report = (data.Path() / "report.json").string();
+        if (shot) options.Screenshot = (data.Path() / "shot.png").string();
+        const char* assets = std::getenv("GEARSAW_ASSETS");
+        options.Assets = assets ? assets : GEARSAW_SOURCE_ASSETS;
+        Run& run = runs[shot];
+        ASSERT_EQ(RunGame(options,
+                          [&](engine::Scene&, int i_Frame) {
+                              run.Frames = i_Frame + 1;
+                              const MenuScreenBase* screen =
+                                  MenuManager::Instance()->FindScreen("Screen_LevelCompletedReward");
+                              const bool shown = screen && screen->GetGameObject()->ActiveInHierarchy();
+                              run.Alpha = shown ? screen->GetCanvasGroup()->Alpha() : -1.0f;
+                          }),
+                  0);
+        std::ifstream in(options.Report);
+        run.Report = GameOnly(nlohmann::json::parse(in, nullptr, false));
+        if (shot) {
+            EXPECT_TRUE(std::filesystem::exists(options.Screenshot));
+        }
+    }
+    EXPECT_GE(runs[0].Alpha, 0.0f) << "the reward screen opens as the level is won";
+    EXPECT_LT(runs[0].Alpha, 1.0f) << "and a run without a picture ends while it fades in";
+    EXPECT_EQ(runs[1].Alpha, 1.0f) << "the picture shows it whole";
+    EXPECT_LT(runs[1].Frames, runs[0].Frames + 290) << "once it has come in, before the wait would give up";
+    EXPECT_EQ(runs[1].Report, runs[0].Report);
 }
 
 } // namespace

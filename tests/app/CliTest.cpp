@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -246,6 +247,27 @@ TEST(CliTest, WrittenFilesAreCheckedAndTheShotRecipeSucceeds) {
     EXPECT_NE(run.Output.find("attempts won"), std::string::npos) << run.Output;
     EXPECT_EQ(run.Output.find("levels won"), std::string::npos) << run.Output;
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+}
+
+// A seeded headless picture is exact: two runs of the same arguments, each with data and cache folders of its own
+// (so each draws the item pictures itself), write the same bytes.
+TEST(CliTest, TwoSeededPicturesOfTheWonScreenAreTheSame) {
+    gametest::TempFolder folder;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = cache ? cache : "";
+    std::string shots[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path run = folder.Path() / std::to_string(i);
+        setenv("XDG_CACHE_HOME", (run / "cache").c_str(), 1);
+        const Outcome outcome =
+            RunExactly("--headless --seed 1 --end-level won --size 640x360 --screenshot '" +
+                       (run / "won.png").string() + "' --data-dir '" + (run / "data").string() + "'");
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+        shots[i] = ReadFile(run / "won.png");
+    }
+    cache ? setenv("XDG_CACHE_HOME", kept.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(shots[0].substr(1, 3), "PNG");
+    EXPECT_TRUE(shots[0] == shots[1]) << "the two pictures differ";
 }
 
 // A log that is a link is never followed (its target keeps its bytes), a pipe in its place or an asset's place

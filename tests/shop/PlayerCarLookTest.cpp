@@ -152,7 +152,8 @@ TEST_F(PlayerCarLookTest, EveryItemGetsAPictureDrawnFromItsModel) {
 }
 
 // The picture cache: a cold start draws and writes the file, a warm start reads the same pictures back without
-// drawing, and a file that is damaged, for another picture size or for another catalogue is drawn over, never used.
+// drawing, and a file that is damaged, for another picture size, for another catalogue or from another build is
+// drawn over, never used.
 TEST_F(PlayerCarLookTest, PicturesAreReadBackFromTheCacheOnlyWhenTheFileFitsTheCatalogue) {
     engine::Window* window = test::OpenOffscreen(*m_Scene, 64, 64);
     ASSERT_NE(window, nullptr);
@@ -206,4 +207,11 @@ TEST_F(PlayerCarLookTest, PicturesAreReadBackFromTheCacheOnlyWhenTheFileFitsTheC
         EXPECT_TRUE(LoadOrRenderItemPictures(catalogue, file, c.Size).FromCache) << c.What << ": written anew";
     }
     catalogue.ShopData.begin()->second.MutableItems()[0].Name.pop_back();
+
+    // Another build of the game sharing the cache folder (another renderer or studio, the same assets) draws its
+    // own pictures and this one draws over them again: neither ever shows the other's.
+    ASSERT_NE(ProgramStamp(), 0u);
+    EXPECT_FALSE(LoadOrRenderItemPictures(catalogue, file, 16, ProgramStamp() + 1).FromCache) << "another build";
+    EXPECT_FALSE(LoadOrRenderItemPictures(catalogue, file, 16).FromCache) << "this build after the other one";
+    EXPECT_TRUE(LoadOrRenderItemPictures(catalogue, file, 16).FromCache);
 }

@@ -110,8 +110,9 @@ public:
     /// Runs `i_Action` once at the end of the current frame's updates (used by modules for safe clean-ups).
     void RunAtEndOfFrame(std::function<void()> i_Action);
 
-    /// Changes whenever an object is created, destroyed, moved to another parent or (de)activated, or gains or loses
-    /// a component: caches built from the shape of the hierarchy (the UI layout) compare it to know they still hold.
+    /// Changes whenever an object is created, destroyed, moved to another parent or among its siblings or
+    /// (de)activated, or gains or loses a component: caches built from the shape of the hierarchy (the UI layout,
+    /// the canvases' drawing lists, buttons' canvas groups) compare it to know they still hold.
     uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
 
     /// Activates several inactive objects as one batch: their components wake in one execution order across all

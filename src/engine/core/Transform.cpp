@@ -246,6 +246,7 @@ void Transform::SetSiblingIndex(int i_Index) {
     auto self = std::move(list[size_t(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(self));
+    ++go->GetScene()->m_HierarchyVersion; // the drawing order changed
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -83,10 +83,15 @@ void Audio::AdvanceClock(float i_Seconds) {
     m_PendingFrames += double(i_Seconds) * m_Mixer->SampleRate();
     auto frames = int64_t(std::floor(m_PendingFrames));
     m_PendingFrames -= double(frames);
+    // Nobody hears a mix without a recording: the voices only move on, starting, advancing and ending as if mixed.
+    if (!m_Recording) {
+        m_Mixer->Advance(frames);
+        return;
+    }
     while (frames > 0) {
         const int chunk = int(std::min<int64_t>(frames, kScratchFrames));
         m_Mixer->Mix(m_DummyMix.data(), chunk);
-        if (m_Recording) Record(chunk);
+        Record(chunk);
         frames -= chunk;
     }
 }

@@ -13,13 +13,15 @@ namespace engine {
 class Mixer;
 
 /// Until a device is open (and when none can be opened) the mixer runs on the frame clock instead, unheard, so
-/// sounds still start and end on time and a game without sound behaves exactly like one with it.
+/// sounds still start and end on time and a game without sound behaves exactly like one with it. Unless a
+/// recording takes the sound, nothing is mixed then: the voices are only moved on, to the same frames.
 class Audio final : public SceneModule {
 public:
     explicit Audio(Scene& i_Scene);
     ~Audio() override;
     int Priority() const override { return int(eModuleOrder::Audio); }
-    /// Lets go of ended voices; without a device, also mixes the frame's real time into a scratch buffer.
+    /// Lets go of ended voices; without a device, also moves the voices on by the frame's real time (mixed into a
+    /// scratch buffer only for a recording).
     void OnLateTweens(float i_Delta, float i_UnscaledDelta) override;
 
     /// Opens the default output device, asking for 48 kHz stereo float and taking the rate it gives. False when
@@ -50,7 +52,7 @@ public:
     static Audio& Current();
 
 private:
-    /// Mixes `i_Seconds` of output into scratch, standing in for a device.
+    /// Moves the voices on by `i_Seconds` of output, standing in for a device; mixed into scratch when recording.
     void AdvanceClock(float i_Seconds);
     /// Appends the scratch mix's first `i_Frames` frames to the recording.
     void Record(int i_Frames);

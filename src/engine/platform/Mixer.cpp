@@ -29,6 +29,42 @@ void PanGains(float i_Pan, float& o_Left, float& o_Right) {
     if (i_Pan >= 1.0f) o_Left = 0.0f;
     if (i_Pan <= -1.0f) o_Right = 0.0f;
 }
+
+/// One output frame of a voice's progress through its clip, as the mixing loop takes it: false when a voice that
+/// does not loop has come to its clip's end.
+inline bool StepFrame(double& io_Position, double i_Step, int64_t i_Frames, bool i_Loop) {
+    io_Position += i_Step;
+    if (io_Position >= double(i_Frames)) {
+        if (!i_Loop) return false;
+        io_Position -= double(i_Frames) * double(int64_t(io_Position / double(i_Frames)));
+    }
+    return true;
+}
+
+/// How many of the next frames (at most `i_Limit`) can be skipped in one go from `i_Position`, each adding the same
+/// `o_Add` that StepFrame's addition would, with none reaching `i_End`. Between two powers of two every double lies
+/// on one grid, so adding the step rounds the same way from each of them, unless the step falls halfway between
+/// two grid points (the rounding then alternates, which two steps show) or a sum leaves the grid's range. 0 when
+/// the next frame has to be stepped on its own.
+int64_t EvenRun(double i_Position, double i_Step, double i_End, int64_t i_Limit, double& o_Add) {
+    if (i_Limit <= 1 || !(i_Position >= i_Step) || !(i_Step > 0.0)) return 0;
+    int exponent = 0;
+    std::frexp(i_Position, &exponent);
+    const double top = std::ldexp(1.0, exponent); // the position lies in [top / 2, top)
+    const double next = i_Position + i_Step;
+    const double add = next - i_Position; // exact: next is at most twice the position
+    if (!(next + i_Step < top) || (next + i_Step) - next != add) return 0;
+    // n frames fit when the last one's sum stays in range and no position reached ends or wraps the clip.
+    const auto fits = [&](int64_t i_Count) {
+        const double last = i_Position + double(i_Count - 1) * add;
+        return last + i_Step < top && last + add < i_End;
+    };
+    const double guess = std::floor((std::min(top, i_End) - i_Position) / add);
+    auto count = int64_t(std::clamp(guess, 0.0, double(i_Limit)));
+    while (count > 0 && !fits(count)) --count;
+    o_Add = add;
+    return count;
+}
 } // namespace
 
 Mixer::Mixer(int i_SampleRate, int i_Channels) : m_SampleRate(48000), m_Channels(2) {
@@ -188,6 +224,12 @@ bool Mixer::IsPlaying(VoiceId i_Voice) const {
     return Find(i_Voice) != nullptr;
 }
 
+double Mixer::Position(VoiceId i_Voice) const {
+    std::lock_guard lock(m_Mutex);
+    const Voice* v = Find(i_Voice);
+    return v ? v->Position : -1.0;
+}
+
 bool Mixer::IsBusPlaying(int i_Bus) const {
     if (i_Bus < 0) return false;
     std::lock_guard lock(m_Mutex);
@@ -230,15 +272,25 @@ void Mixer::Mix(float* o_Out, int i_Frames) {
     m_MixCount.fetch_add(1, std::memory_order_relaxed);
 }
 
+double Mixer::Step(const Voice& v) const {
+    return double(v.ClipRate) * double(v.Pitch) / double(m_SampleRate.load(std::memory_order_relaxed));
+}
+
+void Mixer::TargetGains(const Voice& v, float i_Gain, float& o_Left, float& o_Right) {
+    float panLeft = 1.0f, panRight = 1.0f;
+    PanGains(v.Pan, panLeft, panRight);
+    o_Left = i_Gain * panLeft;
+    o_Right = i_Gain * panRight;
+}
+
 // Adds one voice into the output, reading the clip with linear interpolation when its rate (times its pitch)
 // differs from the output's. The channel gains ramp from where the last block left them to the voice's gains now.
 // The voice advances by the same steps whatever its gain, so a muted voice keeps its place.
 void Mixer::MixVoice(Voice& v, float* o_Out, int i_Frames, float i_Gain) const {
     const int outChannels = m_Channels.load(std::memory_order_relaxed);
-    const double step = double(v.ClipRate) * double(v.Pitch) / double(m_SampleRate.load(std::memory_order_relaxed));
-    float panLeft = 1.0f, panRight = 1.0f;
-    PanGains(v.Pan, panLeft, panRight);
-    const float targetLeft = i_Gain * panLeft, targetRight = i_Gain * panRight;
+    const double step = Step(v);
+    float targetLeft = 0.0f, targetRight = 0.0f;
+    TargetGains(v, i_Gain, targetLeft, targetRight);
     if (v.Fresh) {
         v.AppliedLeft = targetLeft;
         v.AppliedRight = targetRight;
@@ -273,13 +325,44 @@ void Mixer::MixVoice(Voice& v, float* o_Out, int i_Frames, float i_Gain) const {
         } else {
             o_Out[f] += 0.25f * (left + right) * (gainLeft + gainRight);
         }
-        position += step;
-        if (position >= double(frames)) {
-            if (!v.Loop) {
-                v.Playing = false;
-                break;
-            }
-            position -= double(frames) * double(int64_t(position / double(frames)));
+        if (!StepFrame(position, step, frames, v.Loop)) {
+            v.Playing = false;
+            break;
+        }
+    }
+    v.Position = position;
+}
+
+void Mixer::Advance(int64_t i_Frames) {
+    if (i_Frames <= 0) return;
+    std::lock_guard lock(m_Mutex);
+    for (Voice& v : m_Voices) {
+        if (!v.Playing) continue;
+        const Bus& bus = m_Buses[size_t(v.Bus)];
+        AdvanceVoice(v, i_Frames, bus.Mute ? 0.0f : v.Gain * bus.Gain * m_MasterGain);
+    }
+}
+
+// The same progress as MixVoice's, frame for frame, with the even stretches between taken in one addition each: a
+// voice reaches every later position, and its end, with exactly the doubles mixing would have reached. The gains
+// are left where a mixed block would leave them, so mixing can take over without a ramp of its own.
+void Mixer::AdvanceVoice(Voice& v, int64_t i_Frames, float i_Gain) const {
+    const double step = Step(v);
+    TargetGains(v, i_Gain, v.AppliedLeft, v.AppliedRight);
+    v.Fresh = false;
+    const int64_t frames = v.Frames;
+    double position = v.Position;
+    for (int64_t left = i_Frames; left > 0;) {
+        double add = 0.0;
+        if (const int64_t run = EvenRun(position, step, double(frames), left, add); run > 0) {
+            position += double(run) * add;
+            left -= run;
+            continue;
+        }
+        --left;
+        if (!StepFrame(position, step, frames, v.Loop)) {
+            v.Playing = false;
+            break;
         }
     }
     v.Position = position;

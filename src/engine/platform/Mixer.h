@@ -61,6 +61,8 @@ public:
     /// Makes a playing voice loop or end at its clip's end.
     void SetLoop(VoiceId i_Voice, bool i_Loop);
     bool IsPlaying(VoiceId i_Voice) const;
+    /// Where a playing voice is in its clip, in clip frames; -1 for a stale voice.
+    double Position(VoiceId i_Voice) const;
     /// True while any voice of the bus plays.
     bool IsBusPlaying(int i_Bus) const;
     /// Number of voices playing.
@@ -75,6 +77,10 @@ public:
     /// Overwrites `o_Out` with `i_Frames` interleaved frames of the mix and moves every voice on. Allocates nothing;
     /// safe from the audio thread.
     void Mix(float* o_Out, int i_Frames);
+    /// Moves every voice on by `i_Frames` output frames exactly as Mix would, ending the voices Mix would end at
+    /// the same frame, without making any sound: for when nothing hears the mix. Mixing afterwards goes on from
+    /// where the voices are, sample for sample as if every frame had been mixed.
+    void Advance(int64_t i_Frames);
     /// Number of Mix calls so far (any thread).
     uint64_t MixCount() const { return m_MixCount.load(std::memory_order_relaxed); }
 
@@ -108,6 +114,10 @@ private:
     const Voice* Find(VoiceId i_Voice) const;
     int FreeVoiceSlot() const;
     void MixVoice(Voice& i_Voice, float* o_Out, int i_Frames, float i_Gain) const;
+    /// The frame step of a voice at the output rate, and the channel gains its block ramps to.
+    double Step(const Voice& i_Voice) const;
+    static void TargetGains(const Voice& i_Voice, float i_Gain, float& o_Left, float& o_Right);
+    void AdvanceVoice(Voice& i_Voice, int64_t i_Frames, float i_Gain) const;
 
     mutable std::mutex m_Mutex;
     std::atomic<int> m_SampleRate;

@@ -14,7 +14,22 @@ namespace engine {
 Button::Button() = default;
 Button::~Button() = default;
 
-bool Button::IsInteractable() const { return m_Interactable && CanvasGroup::Evaluate(GetGameObject()).Interactable; }
+bool Button::IsInteractable() const { return m_Interactable && GroupsAllow(); }
+
+bool Button::GroupsAllow() const {
+    const GameObject* go = GetGameObject();
+    // Asked every frame by every button: the fold up the hierarchy is kept until an object, component, parent or
+    // activation changes, or any group's flags do. Only for an active button: every group above it is then on an
+    // active object, so enabling or disabling one reaches the groups' version.
+    if (!go->ActiveInHierarchy()) return CanvasGroup::Evaluate(go).Interactable;
+    const uint64_t hierarchy = go->GetScene()->HierarchyVersion(), flags = CanvasGroup::FlagsVersion();
+    if (m_GroupsHierarchy != hierarchy || m_GroupsFlags != flags) {
+        m_GroupsInteractable = CanvasGroup::Evaluate(go).Interactable;
+        m_GroupsHierarchy = hierarchy;
+        m_GroupsFlags = flags;
+    }
+    return m_GroupsInteractable;
+}
 
 void Button::Awake() {
     if (!TargetGraphic) TargetGraphic = GetComponent<Graphic>();

@@ -1,6 +1,7 @@
 // The standard button: interactable flag, a colour block whose colour for the current state (normal, highlighted,
 // pressed, selected, disabled) tints the target graphic with a fade on real time, and the click event.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -79,6 +80,8 @@ protected:
 
 private:
     eSelectionState EvaluateState() const;
+    /// Whether the canvas groups above let the button be used.
+    bool GroupsAllow() const;
     engine::Color StateColor(eSelectionState i_State) const;
     /// Starts the fade towards the state's colour (at once when `i_Instant`).
     void Transition(eSelectionState i_State, bool i_Instant);
@@ -93,6 +96,11 @@ private:
     engine::Color m_FadeTo = engine::Color::White();
     float m_FadeElapsed = 0.0f;
     float m_FadeDuration = 0.0f;
+    // The groups' answer as last folded, with the scene's hierarchy version and the groups' flags version it was
+    // folded at.
+    mutable bool m_GroupsInteractable = true;
+    mutable uint64_t m_GroupsHierarchy = 0;
+    mutable uint64_t m_GroupsFlags = 0;
 };
 
 } // namespace engine

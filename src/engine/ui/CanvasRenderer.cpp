@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <typeinfo>
 
 #include <epoxy/gl.h>
 
@@ -151,7 +152,10 @@ void CanvasRenderer::Register(Canvas* i_Canvas) {
     if (std::find(m_Canvases.begin(), m_Canvases.end(), i_Canvas) == m_Canvases.end()) m_Canvases.push_back(i_Canvas);
 }
 
-void CanvasRenderer::Unregister(Canvas* i_Canvas) { std::erase(m_Canvases, i_Canvas); }
+void CanvasRenderer::Unregister(Canvas* i_Canvas) {
+    std::erase(m_Canvases, i_Canvas);
+    std::erase_if(m_Walks, [i_Canvas](const std::unique_ptr<Walk>& w) { return w->Owner == i_Canvas; });
+}
 
 Vector2 CanvasRenderer::ScreenSize() const { return {float(Screen::Width()), float(Screen::Height())}; }
 
@@ -171,27 +175,73 @@ void CanvasRenderer::UpdateLayouts() {
     for (Canvas* c : SortedCanvases()) c->UpdateLayout(screen);
 }
 
-namespace {
-void Collect(GameObject* i_Object, const Matrix4x4& i_ParentToWorld, CanvasGroup::State i_Groups,
-             std::vector<CanvasRenderer::DrawItem>& o_Items) {
+void CanvasRenderer::AddNode(Walk& io_Walk, GameObject* i_Object, int i_Parent) const {
     if (!i_Object->ActiveInHierarchy()) return;
-    const Transform* t = i_Object->GetTransform();
-    const Matrix4x4 toWorld = i_ParentToWorld * Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
-    const CanvasGroup::State groups = CanvasGroup::Apply(i_Object, i_Groups);
-    for (auto& c : i_Object->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->Enabled())
-            o_Items.push_back({g, toWorld, groups.Alpha, groups.Interactable, groups.BlocksRaycasts});
-    for (int i = 0; i < i_Object->ChildCount(); ++i) Collect(i_Object->Child(i), toWorld, groups, o_Items);
+    Walk::Node node{i_Object, i_Parent, uint32_t(io_Walk.Graphics.size()), 0, uint32_t(io_Walk.Groups.size()), 0};
+    for (auto& c : i_Object->Components()) {
+        if (typeid(*c) == typeid(CanvasGroup))
+            io_Walk.Groups.push_back(static_cast<const CanvasGroup*>(c.get()));
+        else if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            io_Walk.Graphics.push_back(g);
+    }
+    node.EndGraphic = uint32_t(io_Walk.Graphics.size());
+    node.EndGroup = uint32_t(io_Walk.Groups.size());
+    const int self = int(io_Walk.Nodes.size());
+    io_Walk.Nodes.push_back(node);
+    for (int i = 0; i < i_Object->ChildCount(); ++i) AddNode(io_Walk, i_Object->Child(i), self);
 }
-} // namespace
+
+const CanvasRenderer::Walk& CanvasRenderer::WalkOf(Canvas* i_Canvas) const {
+    GameObject* root = i_Canvas->GetGameObject();
+    const uint64_t hierarchy = root->GetScene()->HierarchyVersion();
+    Walk* walk = nullptr;
+    for (auto& w : m_Walks)
+        if (w->Owner == i_Canvas) walk = w.get();
+    if (!walk) walk = m_Walks.emplace_back(std::make_unique<Walk>()).get();
+    if (walk->Owner == i_Canvas && walk->Hierarchy == hierarchy) return *walk;
+    ++m_WalksBuilt;
+    walk->Owner = i_Canvas;
+    walk->Hierarchy = hierarchy;
+    walk->Nodes.clear();
+    walk->Graphics.clear();
+    walk->Groups.clear();
+    // Groups above the canvas still apply, as they do to any object: folded from the top down.
+    for (const GameObject* a = root->Parent(); a; a = a->Parent())
+        for (auto it = a->Components().rbegin(); it != a->Components().rend(); ++it)
+            if (typeid(**it) == typeid(CanvasGroup)) walk->Groups.push_back(static_cast<const CanvasGroup*>(it->get()));
+    std::reverse(walk->Groups.begin(), walk->Groups.end());
+    walk->GroupsAbove = uint32_t(walk->Groups.size());
+    AddNode(*walk, root, -1);
+    if (m_DummyMatrices.size() < walk->Nodes.size()) {
+        m_DummyMatrices.resize(walk->Nodes.size());
+        m_DummyStates.resize(walk->Nodes.size());
+    }
+    return *walk;
+}
 
 void CanvasRenderer::CollectGraphics(Canvas* i_Canvas, std::vector<DrawItem>& o_Items) const {
-    GameObject* root = i_Canvas->GetGameObject();
-    const Transform* parent = root->GetTransform()->Parent();
+    const Walk& walk = WalkOf(i_Canvas);
+    const Transform* parent = i_Canvas->GetGameObject()->GetTransform()->Parent();
     const Matrix4x4 parentToWorld = parent ? parent->LocalToWorldMatrix() : Matrix4x4::Identity();
-    // Groups above the canvas still apply, as they do to any object.
-    const CanvasGroup::State above = root->Parent() ? CanvasGroup::Evaluate(root->Parent()) : CanvasGroup::State{};
-    Collect(root, parentToWorld, above, o_Items);
+    CanvasGroup::State above;
+    for (uint32_t i = 0; i < walk.GroupsAbove; ++i) above = CanvasGroup::Apply(*walk.Groups[i], above);
+    for (size_t n = 0; n < walk.Nodes.size(); ++n) {
+        const Walk::Node& node = walk.Nodes[n];
+        // Below an object that went inactive every object is inactive too, and the hierarchy version has moved.
+        if (!node.Object->ActiveInHierarchy()) continue;
+        const Transform* t = node.Object->GetTransform();
+        const Matrix4x4& outer = node.Parent < 0 ? parentToWorld : m_DummyMatrices[size_t(node.Parent)];
+        const Matrix4x4 toWorld = outer * Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+        CanvasGroup::State groups = node.Parent < 0 ? above : m_DummyStates[size_t(node.Parent)];
+        for (uint32_t g = node.FirstGroup; g < node.EndGroup; ++g) groups = CanvasGroup::Apply(*walk.Groups[g], groups);
+        m_DummyMatrices[n] = toWorld;
+        m_DummyStates[n] = groups;
+        for (uint32_t g = node.FirstGraphic; g < node.EndGraphic; ++g) {
+            Graphic* graphic = walk.Graphics[g];
+            if (graphic->IsAlive() && graphic->Enabled())
+                o_Items.push_back({graphic, toWorld, groups.Alpha, groups.Interactable, groups.BlocksRaycasts});
+        }
+    }
 }
 
 void CanvasRenderer::BuildFrame(UiMeshBuilder& o_Builder, std::vector<Projection>& o_Projections) {

@@ -139,9 +139,9 @@ void RegisterRectTransform() {
 
 void DescribeCanvasGroup(FieldList<CanvasGroup>& f) {
     f.Custom("Alpha", Setter(&CanvasGroup::SetAlpha, 0.0f, 1.0f))
-        .Field("Interactable", &CanvasGroup::Interactable)
-        .Field("BlocksRaycasts", &CanvasGroup::BlocksRaycasts)
-        .Field("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups);
+        .Custom("Interactable", Setter(&CanvasGroup::SetInteractable))
+        .Custom("BlocksRaycasts", Setter(&CanvasGroup::SetBlocksRaycasts))
+        .Custom("IgnoreParentGroups", Setter(&CanvasGroup::SetIgnoreParentGroups));
     EnabledField(f);
 }
 

@@ -1,6 +1,9 @@
 // Button colour transitions: the target graphic's tint fades to the state's colour over the fade duration on real
-// time (also while the game is paused), and disabling fades it to the disabled colour.
+// time (also while the game is paused), and disabling fades it to the disabled colour; the canvas groups above
+// decide whether it can be used.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "UiFixture.h"
 #include "engine/platform/Input.h"
@@ -61,4 +64,44 @@ TEST(ButtonColors, MultiplierScalesTheStateColour) {
     button->Colors.FadeDuration = 0.0f; // no fade: at once
     ui.Step();
     ExpectGrey(image->Tint(), 0.8f, "normal, doubled");
+}
+
+// A button keeps what the canvas groups above it allow until a group's flags or the hierarchy change; each of
+// those reaches the button's state on the next frame.
+TEST(ButtonGroups, TheKeptAnswerOfTheGroupsFollowsTheirChangesAndTheHierarchy) {
+    uitest::UiScene ui(1000, 1000);
+    GameObject* panel = ui.AddRect("Panel", ui.Root(), {0.5f, 0.5f}, {0, 0}, {400, 400})->GetGameObject();
+    GameObject* locked = ui.AddRect("Locked", ui.Root(), {0.5f, 0.5f}, {0, 0}, {400, 400})->GetGameObject();
+    auto* outer = panel->AddComponent<CanvasGroup>();
+    locked->AddComponent<CanvasGroup>()->SetInteractable(false);
+    RectTransform* rt = ui.AddRect("Button", panel->GetTransform(), {0.5f, 0.5f}, {0, 0}, {100, 50});
+    rt->GetGameObject()->AddComponent<Image>();
+    auto* button = rt->GetGameObject()->AddComponent<Button>();
+    auto* inner = rt->GetGameObject()->AddComponent<CanvasGroup>();
+    ui.Step();
+    ASSERT_EQ(button->CurrentState(), eSelectionState::Normal);
+
+    const struct {
+        const char* Change;
+        std::function<void()> Do;
+        eSelectionState Expected;
+    } changes[] = {
+        {"the panel's group locks", [&] { outer->SetInteractable(false); }, eSelectionState::Disabled},
+        {"the button's group ignores the panel's", [&] { inner->SetIgnoreParentGroups(true); },
+         eSelectionState::Normal},
+        {"and locks itself", [&] { inner->SetInteractable(false); }, eSelectionState::Disabled},
+        {"the button's group is switched off", [&] { inner->SetEnabled(false); }, eSelectionState::Disabled},
+        {"the panel's group is switched off", [&] { outer->SetEnabled(false); }, eSelectionState::Normal},
+        {"moved under a locked group", [&] { rt->GetTransform()->SetParent(locked->GetTransform(), false); },
+         eSelectionState::Disabled},
+        {"moved back", [&] { rt->GetTransform()->SetParent(panel->GetTransform(), false); }, eSelectionState::Normal},
+        {"a locked group added to the panel", [&] { panel->AddComponent<CanvasGroup>()->SetInteractable(false); },
+         eSelectionState::Disabled},
+    };
+    for (const auto& change : changes) {
+        change.Do();
+        ui.Step();
+        EXPECT_EQ(button->CurrentState(), change.Expected) << change.Change;
+        EXPECT_EQ(button->IsInteractable(), change.Expected != eSelectionState::Disabled) << change.Change;
+    }
 }

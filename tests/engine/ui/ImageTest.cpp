@@ -1,9 +1,12 @@
 // Image geometry: radial and linear fills cover the share of the rectangle their amount says, starting at their
-// origin; sliced sprites keep their borders at a fixed size; what a canvas frame hands the GPU; PNG sprites.
+// origin; sliced sprites keep their borders at a fixed size; what a canvas frame hands the GPU and how the canvas's
+// kept list of what it draws follows the hierarchy; PNG sprites.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stb_image_write.h>
+#include <string>
 
 #include "UiFixture.h"
 #include "engine/ScratchFolder.h"
@@ -159,4 +162,54 @@ TEST(SpriteFiles, PngsLoadWithTheBottomRowFirst) {
     EXPECT_EQ(p[9], 0);
     EXPECT_EQ(p[1], 255); // row 0 (the bottom): white
     EXPECT_EQ(Sprite::LoadPng(folder.File("missing.png")), nullptr);
+}
+
+// The canvas keeps which objects, graphics and groups it draws until the hierarchy changes: every kind of change
+// reaches the next list, a frame without one looks nothing up again, and a group's alpha is read each time.
+TEST(CanvasFrame, TheKeptDrawingListFollowsEveryChangeOfTheHierarchy) {
+    uitest::UiScene ui(1000, 1000);
+    const CanvasRenderer& renderer = ui.SceneObject.Module<CanvasRenderer>();
+    GameObject* a = ui.AddRect("A", ui.Root(), {0.5f, 0.5f}, {0, 0}, {10, 10})->GetGameObject();
+    GameObject* b = ui.AddRect("B", ui.Root(), {0.5f, 0.5f}, {0, 0}, {10, 10})->GetGameObject();
+    a->AddComponent<Image>();
+    b->AddComponent<Image>();
+    auto* group = b->AddComponent<CanvasGroup>();
+    const auto drawn = [&] {
+        std::vector<CanvasRenderer::DrawItem> items;
+        renderer.CollectGraphics(ui.CanvasComponent, items);
+        std::string names;
+        for (const auto& item : items) names += item.Target->GetGameObject()->Name() + (item.Alpha < 1 ? "~ " : " ");
+        return names;
+    };
+    ASSERT_EQ(drawn(), "A B ");
+    const uint64_t built = renderer.WalksBuilt();
+    EXPECT_EQ(drawn(), "A B ");
+    EXPECT_EQ(renderer.WalksBuilt(), built) << "nothing changed: nothing looked up again";
+    group->SetAlpha(0.5f);
+    EXPECT_EQ(drawn(), "A B~ ") << "a group's alpha without a walk";
+    EXPECT_EQ(renderer.WalksBuilt(), built);
+
+    GameObject* c = nullptr;
+    const struct {
+        const char* Change;
+        std::function<void()> Do;
+        const char* Expected;
+    } changes[] = {
+        {"a child with a graphic",
+         [&] {
+             (c = ui.AddRect("C", a->GetTransform(), {}, {}, {1, 1})->GetGameObject())->AddComponent<Image>();
+         },
+         "A C B~ "},
+        {"siblings reordered", [&] { b->GetTransform()->SetAsFirstSibling(); }, "B~ A C "},
+        {"moved under the group", [&] { a->GetTransform()->SetParent(b->GetTransform(), false); }, "B~ A~ C~ "},
+        {"deactivated", [&] { c->SetActive(false); }, "B~ A~ "},
+        {"a graphic destroyed", [&] { DestroyImmediate(b->GetComponent<Image>()); }, "A~ "},
+        {"the group destroyed", [&] { DestroyImmediate(group); }, "A "},
+        {"activated again", [&] { c->SetActive(true); }, "A C "},
+        {"an object destroyed", [&] { DestroyImmediate(a); }, ""},
+    };
+    for (const auto& change : changes) {
+        change.Do();
+        EXPECT_EQ(drawn(), change.Expected) << change.Change;
+    }
 }

@@ -82,10 +82,10 @@ TEST_F(Routing, GroupsThatDoNotBlockRaycastsLetPointersThrough) {
     Target("Back", Ui.Root(), {500, 500}, {400, 400});
     Recorder* front = Target("Front", Ui.Root(), {500, 500}, {400, 400});
     auto* group = front->GetGameObject()->AddComponent<CanvasGroup>();
-    group->BlocksRaycasts = false;
+    group->SetBlocksRaycasts(false);
     Tap({500, 500});
     // An image that is no raycast target is skipped the same way; a group that blocks again takes the press.
-    group->BlocksRaycasts = true;
+    group->SetBlocksRaycasts(true);
     front->GetComponent<Image>()->RaycastTarget = false;
     Tap({500, 500});
     front->GetComponent<Image>()->RaycastTarget = true;
@@ -109,7 +109,7 @@ TEST_F(Routing, OnlyInteractableButtonsClick) {
     for (Case c : {Case{true, true, 1}, {false, true, 0}, {true, false, 0}, {false, false, 0}}) {
         clicks = 0;
         button->SetInteractable(c.Own);
-        group->Interactable = c.Group;
+        group->SetInteractable(c.Group);
         Tap({500, 500});
         EXPECT_EQ(clicks, c.Clicks) << "button " << c.Own << ", group " << c.Group;
         EXPECT_EQ(button->IsInteractable(), c.Own && c.Group);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -42,8 +43,11 @@ public:
         bool BlocksRaycasts;
     };
     /// The enabled graphics on active objects of a canvas, in drawing order (parents before children, siblings in
-    /// order, so later ones are on top).
+    /// order, so later ones are on top). Which objects, graphics and groups a canvas has is kept from one call to
+    /// the next until the scene's hierarchy changes; poses, enabled flags and the groups' values are read each time.
     void CollectGraphics(Canvas* i_Canvas, std::vector<DrawItem>& o_Items) const;
+    /// Times a canvas's objects were looked through again for graphics and groups (for tests).
+    uint64_t WalksBuilt() const { return m_WalksBuilt; }
     /// How one canvas's triangles are projected: world units to clip space, tested against the world's depth for
     /// world-space canvases.
     struct Projection {
@@ -63,11 +67,34 @@ private:
     struct Gpu;
     void Draw();
 
+    /// A canvas's active objects in drawing order as last found: each with its parent's entry and the ranges of
+    /// its graphics and canvas groups; the groups above the canvas come first in the group list.
+    struct Walk {
+        struct Node {
+            GameObject* Object;
+            int Parent; // -1 for the canvas's own object
+            uint32_t FirstGraphic, EndGraphic, FirstGroup, EndGroup;
+        };
+        const Canvas* Owner = nullptr;
+        uint64_t Hierarchy = 0;
+        uint32_t GroupsAbove = 0;
+        std::vector<Node> Nodes;
+        std::vector<Graphic*> Graphics;
+        std::vector<const CanvasGroup*> Groups;
+    };
+    /// The canvas's walk, found again when the scene's hierarchy moved on since it was built.
+    const Walk& WalkOf(Canvas* i_Canvas) const;
+    void AddNode(Walk& io_Walk, GameObject* i_Object, int i_Parent) const;
+
     std::vector<Canvas*> m_Canvases;
     std::vector<Canvas*> m_Sorted;
     UiMeshBuilder m_Builder;
     std::vector<Projection> m_Projections;
     std::vector<DrawItem> m_DummyItems;
+    mutable std::vector<std::unique_ptr<Walk>> m_Walks;
+    mutable std::vector<Matrix4x4> m_DummyMatrices; // per node of the walk being collected
+    mutable std::vector<CanvasGroup::State> m_DummyStates;
+    mutable uint64_t m_WalksBuilt = 0;
     std::unique_ptr<Gpu> m_Gpu;
     bool m_WarnedWorldSpace = false;
 };

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/ScratchFolder.h"
 #include "engine/core/Core.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/AudioClip.h"
@@ -122,6 +124,42 @@ TEST_F(AudioSourceTest, WithoutADeviceSoundsStillEndOnTheFrameClock) {
     EXPECT_FALSE(shot->IsPlaying()) << "after 7 frames";
     for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
     EXPECT_TRUE(loop->IsPlaying());
+}
+
+// Without a device or a recording nobody hears the mix, so nothing is mixed; the sounds still end on the frame a
+// recorded run ends them on, whatever their rate and pitch.
+TEST(AudioUnheard, SoundsEndOnTheFrameARecordedRunEndsThemWithoutMixing) {
+    test::ScratchFolder folder;
+    Scene heard, unheard;
+    ASSERT_TRUE(heard.Module<Audio>().StartRecording(folder.File("heard.wav")));
+    struct Sound {
+        int Rate;
+        float Pitch;
+        int Frames;
+    };
+    const Sound sounds[] = {{48000, 1.0f, 4800}, {44100, 1.13f, 7000}, {22050, 0.77f, 3000}, {32000, 2.9f, 30000}};
+    std::vector<std::pair<AudioSource*, uint32_t>> voices[2];
+    for (Scene* scene : {&heard, &unheard}) {
+        auto* source = scene->CreateGameObject("source")->AddComponent<AudioSource>();
+        for (const Sound& s : sounds) {
+            auto clip = AudioClip::FromSamples("sound", 1, s.Rate, std::vector<float>(size_t(s.Frames), 0.25f));
+            voices[scene == &unheard].emplace_back(source, source->PlayVoice(clip, 0.5f, false, 0.2f, s.Pitch));
+        }
+    }
+    std::vector<int> ended[2] = {std::vector<int>(std::size(sounds), -1), std::vector<int>(std::size(sounds), -1)};
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int side = 0; side < 2; ++side) {
+            (side ? unheard : heard).Step(1.0f / 60.0f);
+            for (size_t i = 0; i < std::size(sounds); ++i)
+                if (ended[side][i] < 0 && !voices[side][i].first->IsVoicePlaying(voices[side][i].second))
+                    ended[side][i] = frame;
+        }
+    }
+    EXPECT_EQ(ended[1], ended[0]);
+    EXPECT_EQ(ended[0][0], 5) << "0.1 s of sound ends in the sixth frame";
+    EXPECT_GT(heard.Module<Audio>().GetMixer().MixCount(), 0u);
+    EXPECT_EQ(unheard.Module<Audio>().GetMixer().MixCount(), 0u) << "nothing heard, nothing mixed";
+    EXPECT_TRUE(heard.Module<Audio>().StopRecording());
 }
 
 TEST_F(AudioSourceTest, OnlyAnActiveEnabledSourcePlays) {

@@ -260,3 +260,59 @@ TEST(Mixer, MixesOnAnotherThreadWhileTheMainThreadChangesVoices) {
     mixer.ReleaseFinished();
     EXPECT_EQ(clip.use_count(), 1);
 }
+
+// Moving voices on unheard must reach the very positions mixing reaches, to the last bit: the same frame ends a
+// voice, and a mix taken up afterwards is the same sample for sample. Blocks of one frame pin the end to the exact
+// frame; the rates and pitches make steps that are not whole numbers (most with every bit of a double set, so each
+// addition rounds), and positions cross many powers of two between blocks.
+TEST(Mixer, AdvancingUnheardEndsVoicesOnTheFrameMixingEndsThem) {
+    struct Case {
+        int ClipRate;
+        float Pitch;
+        int ClipFrames;
+        bool LoopFirst; // loops for a while, then is told to end at its clip's end
+        int Block;
+    };
+    const Case cases[] = {
+        {48000, 1.0f, 9000, false, 1},   {44100, 1.0f, 9000, false, 1},     {48000, 1.37f, 9000, false, 1},
+        {32000, 1.0f, 9000, false, 800}, {22050, 0.77f, 3000, false, 7},    {44100, 1.13f, 20000, true, 800},
+        {96000, 0.5f, 5000, true, 1024}, {44100, 3.31f, 40000, false, 801},
+    };
+    for (const Case& c : cases) {
+        Mixer mixed(48000, 2), advanced(48000, 2);
+        const auto clip = Ramp(c.ClipFrames, c.ClipRate);
+        VoiceId voices[2] = {};
+        for (Mixer* m : {&mixed, &advanced}) {
+            const int bus = m->CreateBus();
+            m->SetBusGain(bus, 0.8f);
+            voices[m == &advanced] = m->Play(bus, clip, 0.6f, c.LoopFirst, 0.3f, c.Pitch);
+        }
+        std::vector<float> out(size_t(c.Block) * 2);
+        int block = 0, ended = -1;
+        for (; block < 200000 && ended < 0; ++block) {
+            if (c.LoopFirst && block == 3 * c.ClipFrames / c.Block) {
+                mixed.SetLoop(voices[0], false);
+                advanced.SetLoop(voices[1], false);
+            }
+            if (block % 97 == 50) { // now and then both are heard: the advanced one goes on sample for sample
+                std::vector<float> other(out.size());
+                mixed.Mix(out.data(), c.Block);
+                advanced.Mix(other.data(), c.Block);
+                ASSERT_EQ(out, other) << "rate " << c.ClipRate << " pitch " << c.Pitch << " block " << block;
+            } else {
+                mixed.Mix(out.data(), c.Block);
+                advanced.Advance(c.Block);
+            }
+            ASSERT_EQ(mixed.IsPlaying(voices[0]), advanced.IsPlaying(voices[1]))
+                << "rate " << c.ClipRate << " pitch " << c.Pitch << " block " << block;
+            ASSERT_EQ(mixed.Position(voices[0]), advanced.Position(voices[1]))
+                << "rate " << c.ClipRate << " pitch " << c.Pitch << " block " << block;
+            if (!mixed.IsPlaying(voices[0])) ended = block;
+        }
+        EXPECT_GE(ended, 0) << "rate " << c.ClipRate << " pitch " << c.Pitch << ": the voice never ended";
+        const double expected = double(c.ClipFrames) * 48000.0 / (double(c.ClipRate) * double(c.Pitch));
+        if (!c.LoopFirst) {
+            EXPECT_NEAR(double(ended + 1) * c.Block, expected, c.Block + 1.0) << "rate " << c.ClipRate;
+        }
+    }
+}
