@@ -44,21 +44,37 @@ Transform* Transform::Parent() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 i_Local) const {
-    Vector3 p = m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, i_Local);
-    Transform* parent = Parent();
-    return parent ? parent->TransformPoint(p) : p;
+    // Up the hierarchy one level at a time, the same sums in the same order as a recursive walk.
+    Vector3 p = i_Local;
+    for (const Transform* t = this; t; t = t->Parent())
+        p = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, p);
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 i_World) const {
-    Transform* parent = Parent();
-    Vector3 p = parent ? parent->InverseTransformPoint(i_World) : i_World;
-    return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (p - m_LocalPosition), m_LocalScale);
+    // Down from the root: the chain is gathered first (a deeper one than the room recurses instead).
+    const Transform* chain[kChainRoom];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->Parent()) {
+        if (n == kChainRoom) {
+            const Transform* parent = Parent();
+            const Vector3 p = parent->InverseTransformPoint(i_World);
+            return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (p - m_LocalPosition), m_LocalScale);
+        }
+        chain[n++] = t;
+    }
+    Vector3 p = i_World;
+    while (n > 0) {
+        const Transform* t = chain[--n];
+        p = SafeDivide(Quaternion::Inverse(t->m_LocalRotation) * (p - t->m_LocalPosition), t->m_LocalScale);
+    }
+    return p;
 }
 
 Vector3 Transform::TransformVector(Vector3 i_Local) const {
-    Vector3 v = m_LocalRotation * Vector3::Scale(m_LocalScale, i_Local);
-    Transform* parent = Parent();
-    return parent ? parent->TransformVector(v) : v;
+    Vector3 v = i_Local;
+    for (const Transform* t = this; t; t = t->Parent()) v = t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, v);
+    return v;
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 i_World) const {

@@ -36,25 +36,30 @@ bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
     return true;
 }
 
+/// First entry of the ray into the side of the cylinder around segment a-b, between its caps.
+bool RayCylinderSide(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, btScalar r,
+                     btScalar& t) {
+    const btVector3 ba = b - a, oa = o - a;
+    const btScalar baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa);
+    const btScalar qa = baba - bard * bard;
+    if (!(baba > 1e-12f && qa > 1e-9f)) return false;
+    const btScalar qb = baba * oa.dot(d) - baoa * bard;
+    const btScalar qc = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
+    const btScalar h = qb * qb - qa * qc;
+    if (!(h >= 0.0f)) return false;
+    const btScalar side = (-qb - btSqrt(h)) / qa;
+    const btScalar y = baoa + side * bard;
+    if (!(side >= 0.0f && y > 0.0f && y < baba)) return false;
+    t = side;
+    return true;
+}
+
 /// First entry of the ray into the capsule around segment a-b; the origin must lie outside it.
 bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, btScalar r,
                 btScalar& t) {
     bool hit = false;
     btScalar best = BT_LARGE_FLOAT, s;
-    const btVector3 ba = b - a, oa = o - a;
-    const btScalar baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa);
-    const btScalar qa = baba - bard * bard;
-    if (baba > 1e-12f && qa > 1e-9f) {
-        // The side of the cylinder between the caps.
-        const btScalar qb = baba * oa.dot(d) - baoa * bard;
-        const btScalar qc = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
-        const btScalar h = qb * qb - qa * qc;
-        if (h >= 0.0f) {
-            const btScalar side = (-qb - btSqrt(h)) / qa;
-            const btScalar y = baoa + side * bard;
-            if (side >= 0.0f && y > 0.0f && y < baba) best = side, hit = true;
-        }
-    }
+    if (RayCylinderSide(o, d, a, b, r, s) && s < best) best = s, hit = true;
     if (RaySphere(o, d, a, r, s) && s < best) best = s, hit = true;
     if (RaySphere(o, d, b, r, s) && s < best) best = s, hit = true;
     if (hit) t = best;
@@ -122,7 +127,9 @@ bool SweepLocal(const ShapeDims& i_Dims, const btVector3& o, const btVector3& d,
         btVector3 normal;
         bool hit = RayBoxFaces(o, d, he, r, best, normal);
         if (r > 0.0f) {
-            // The rounded edges (and through their ends, the corners) of the swept box.
+            // The rounded edges of the swept box: the sides of the twelve cylinders around its edges, then the
+            // spheres at its eight corners (each corner ends three edges; one test stands for the three).
+            btScalar s;
             for (int axis = 0; axis < 3; ++axis) {
                 const int u = (axis + 1) % 3, v = (axis + 2) % 3;
                 for (int corner = 0; corner < 4; ++corner) {
@@ -131,9 +138,13 @@ bool SweepLocal(const ShapeDims& i_Dims, const btVector3& o, const btVector3& d,
                     a[v] = b[v] = (corner & 2) ? he[v] : -he[v];
                     a[axis] = -he[axis];
                     b[axis] = he[axis];
-                    btScalar s;
-                    if (RayCapsule(o, d, a, b, r, s) && s < best) best = s, hit = true;
+                    if (RayCylinderSide(o, d, a, b, r, s) && s < best) best = s, hit = true;
                 }
+            }
+            for (int corner = 0; corner < 8; ++corner) {
+                const btVector3 c((corner & 1) ? he[0] : -he[0], (corner & 2) ? he[1] : -he[1],
+                                  (corner & 4) ? he[2] : -he[2]);
+                if (RaySphere(o, d, c, r, s) && s < best) best = s, hit = true;
             }
         }
         if (!hit || best > i_Max) return false;
