@@ -276,6 +276,36 @@ struct RayCandidates final : btBroadphaseRayCallback {
     QueryState& State;
 };
 
+// Casts this short (length and radius, metres) find their candidates by box instead of by ray: a box test per tree
+// node is cheaper than a ray test, and a short sweep's box is hardly bigger than the sweep.
+constexpr btScalar kShortCast = 4.0f;
+// The box is this much bigger than the sweep, so that no rounding keeps out a leaf the ray would have reached.
+constexpr btScalar kShortCastPad = 1e-3f;
+
+/// Hands the leaves of the tree whose boxes meet [lo, hi] to the callback in the order Bullet's ray walk meets
+/// them: depth first, the second child before the first.
+void WalkBox(const btDbvt& i_Tree, const btVector3& lo, const btVector3& hi, btBroadphaseRayCallback& i_Callback,
+             std::vector<const btDbvtNode*>& io_Stack) {
+    if (!i_Tree.m_root) return;
+    io_Stack.clear();
+    io_Stack.push_back(i_Tree.m_root);
+    while (!io_Stack.empty()) {
+        const btDbvtNode* node = io_Stack.back();
+        io_Stack.pop_back();
+        const btVector3& mins = node->volume.Mins();
+        const btVector3& maxs = node->volume.Maxs();
+        if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() || maxs.y() < lo.y() ||
+            maxs.z() < lo.z())
+            continue;
+        if (node->isinternal()) {
+            io_Stack.push_back(node->childs[0]);
+            io_Stack.push_back(node->childs[1]);
+        } else {
+            i_Callback.process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
+}
+
 int CastQuery(PhysicsWorldImpl& w, QueryState& q, Vector3 i_Origin, Vector3 i_Direction, float i_MaxDistance) {
     w.Flush();
     if (!w.World) return 0;
@@ -288,7 +318,20 @@ int CastQuery(PhysicsWorldImpl& w, QueryState& q, Vector3 i_Origin, Vector3 i_Di
     RayCandidates candidates(q);
     const btVector3 to = q.From + q.Direction * q.MaxDistance;
     const btVector3 grow(q.Radius, q.Radius, q.Radius);
-    w.Broadphase->rayTest(q.From, to, candidates, -grow, grow);
+    if (q.MaxDistance + q.Radius <= kShortCast) {
+        // The box around the whole sweep holds every leaf the ray walk would reach (and a few more, which the
+        // exact tests turn away), met in the same order.
+        btVector3 lo = q.From, hi = q.From;
+        lo.setMin(to);
+        hi.setMax(to);
+        const btScalar pad = q.Radius + kShortCastPad;
+        const btVector3 grown(pad, pad, pad);
+        lo -= grown;
+        hi += grown;
+        for (const btDbvt& tree : w.Broadphase->m_sets) WalkBox(tree, lo, hi, candidates, w.QueryStack);
+    } else {
+        w.Broadphase->rayTest(q.From, to, candidates, -grow, grow);
+    }
     return q.All ? q.Count : (q.Found ? 1 : 0);
 }
 

@@ -108,6 +108,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& i_Scene) : OwnerScene(i_Scene) {
     PreviousSamples.reserve(1024);
     CurrentSamples.reserve(1024);
     Events.reserve(256);
+    QueryStack.reserve(256);
     DummyReceivers.reserve(64);
 }
 

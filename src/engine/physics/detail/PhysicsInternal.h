@@ -222,6 +222,8 @@ struct PhysicsWorldImpl {
     void ScheduleDelivery();
 
     // Queries.
+    /// Scratch of the tree walk short casts take (kept, so a cast allocates nothing once it has grown).
+    std::vector<const btDbvtNode*> QueryStack;
     bool QueryAccepts(const ColliderRecord* i_Record, uint32_t i_Mask, bool i_HitTriggers) const;
     bool HitTriggers(eQueryTriggerInteraction i_Triggers) const {
         return i_Triggers == eQueryTriggerInteraction::UseGlobal ? Settings.QueriesHitTriggers
