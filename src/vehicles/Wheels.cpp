@@ -31,8 +31,8 @@ void Wheels::RotateWheel() {
 
 void Wheels::PlayParticle() {
     if (!m_IsBackWheel) return;
-    for (auto& smoke : m_SmokeTrail)
-        if (smoke) smoke->Play();
+    for (size_t i = 0; i < m_SmokeTrail.size(); ++i)
+        if (engine::ParticleSystem* smoke = m_SmokeTrail[i].Get()) smoke->Play(!m_SmokeAlone[i]);
     if (!m_HasExhuast) return;
     for (auto& exhaust : m_ExhuastParticle)
         if (exhaust && !exhaust->IsPlaying()) exhaust->Play();
@@ -40,8 +40,8 @@ void Wheels::PlayParticle() {
 
 void Wheels::StopPartilce() {
     if (!m_IsBackWheel) return;
-    for (auto& smoke : m_SmokeTrail)
-        if (smoke) smoke->Stop();
+    for (size_t i = 0; i < m_SmokeTrail.size(); ++i)
+        if (engine::ParticleSystem* smoke = m_SmokeTrail[i].Get()) smoke->Stop(!m_SmokeAlone[i]);
     if (!m_HasExhuast) return;
     for (auto& exhaust : m_ExhuastParticle)
         if (exhaust && exhaust->IsPlaying()) exhaust->Stop();
@@ -55,6 +55,13 @@ void Wheels::SetRefs(engine::SetRefsContext& i_Context) {
     m_SmokeTrail.clear();
     m_ExhuastParticle.clear();
     CollectNamed(root, "SmokeTrail", m_SmokeTrail);
+    m_SmokeAlone.assign(m_SmokeTrail.size(), false);
+    std::vector<engine::ParticleSystem*> systems;
+    for (size_t i = 0; i < m_SmokeTrail.size(); ++i) {
+        systems.clear();
+        m_SmokeTrail[i]->GetGameObject()->GetComponentsInChildren(systems, true);
+        m_SmokeAlone[i] = systems.size() == 1;
+    }
     CollectNamed(root, "Exhaust", m_ExhuastParticle);
 }
 

@@ -28,5 +28,8 @@ private:
     bool m_IsBackWheel = false;
     bool m_HasExhuast = false;
     std::vector<engine::Ref<engine::ParticleSystem>> m_SmokeTrail;
+    // Per smoke trail: whether it is the only effect on its object and below it, so starting or stopping it alone
+    // is the same as with its children (and spares gathering them every frame).
+    std::vector<bool> m_SmokeAlone;
     std::vector<engine::Ref<engine::ParticleSystem>> m_ExhuastParticle;
 };

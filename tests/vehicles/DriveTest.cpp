@@ -4,7 +4,9 @@
 
 #include "VehicleTestSupport.h"
 #include "engine/assets/ComponentTypes.h"
+#include "engine/render/ParticleSystem.h"
 #include "input/InputManager.h"
+#include "vehicles/Wheels.h"
 
 using namespace vehicletest;
 
@@ -189,3 +191,25 @@ TEST_F(DriveTest, ATouchBeforeTheLevelStartsDoesNotDrive) {
 }
 
 } // namespace
+
+TEST_F(DriveTest, TyreSmokeStartsAndStopsWithTheEffectsBelowIt) {
+    // One trail alone on its object, one with a puff below it: both trails and the puff follow the wheels.
+    engine::GameObject* axle = engine::InstantiateJson(Scene(), R"({"name": "Axle",
+        "components": [{"type": "Wheels", "m_IsBackWheel": true}],
+        "children": [
+          {"name": "SmokeTrail", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}]},
+          {"name": "SmokeTrail", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}],
+           "children": [{"name": "Puff",
+                         "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}]}]}]})",
+                                                       "axle");
+    std::vector<engine::ParticleSystem*> effects;
+    axle->GetComponentsInChildren(effects, true);
+    ASSERT_EQ(effects.size(), 3u);
+    Wheels* wheels = axle->GetComponent<Wheels>();
+    for (int round = 0; round < 2; ++round) {
+        wheels->PlayParticle();
+        for (engine::ParticleSystem* effect : effects) EXPECT_TRUE(effect->IsEmitting()) << effect->Name();
+        wheels->StopPartilce();
+        for (engine::ParticleSystem* effect : effects) EXPECT_FALSE(effect->IsEmitting()) << effect->Name();
+    }
+}
