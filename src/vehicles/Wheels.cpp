@@ -1,5 +1,6 @@
 #include "vehicles/Wheels.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "config/GameConfig.h"
@@ -26,7 +27,14 @@ void CollectNamed(const engine::GameObject* i_Root, std::string_view i_Name,
 void Wheels::RotateWheel() {
     const float degrees =
         GameConfig::Instance()->GamePlay.GeneralParameters.WheelRotationSpeed * 30.0f * engine::Time::FixedDeltaTime();
-    GetTransform()->Rotate({degrees, 0.0f, 0.0f}, engine::eSpace::Self);
+    if (!m_HasTurn || std::memcmp(&degrees, &m_TurnDegrees, sizeof degrees) != 0) {
+        m_Turn = engine::Quaternion::Euler(degrees, 0.0f, 0.0f);
+        m_TurnDegrees = degrees;
+        m_HasTurn = true;
+    }
+    // About the wheel's own X axis: the turn multiplies its local rotation on the right.
+    engine::Transform* t = GetTransform();
+    t->SetLocalRotation(t->LocalRotation() * m_Turn);
 }
 
 void Wheels::PlayParticle() {

@@ -2,6 +2,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include <cstring>
 #endif
 
 #include "engine/core/GameObject.h"
@@ -22,7 +24,12 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 template <int X, int Y, int Z, int W> __m128 Lanes(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(W, Z, Y, X)); }
 
 __m128 Load(Vector3 v) { return _mm_set_ps(0.0f, v.z, v.y, v.x); }
-__m128 Load(Quaternion q) { return _mm_set_ps(q.w, q.z, q.y, q.x); }
+__m128 Load(const Quaternion& q) {
+    static_assert(sizeof(Quaternion) == sizeof(__m128), "a quaternion is four floats, x to w");
+    __m128 v;
+    std::memcpy(&v, &q, sizeof v);
+    return v;
+}
 Vector3 ToVector3(__m128 v) {
     alignas(16) float f[4];
     _mm_store_ps(f, v);
