@@ -104,6 +104,10 @@ struct BodyRecord {
     btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
     btVector3 Torque{0, 0, 0}, AngularAcceleration{0, 0, 0}, AngularImpulse{0, 0, 0}, AngularVelocityChange{0, 0, 0};
     bool HasMovePosition = false, HasMoveRotation = false;
+    // The body's lossy scale as the collider sync pass numbered ScalePass took it: nothing moves during a pass, so
+    // its colliders share one reading.
+    mutable uint32_t ScalePass = 0;
+    mutable Vector3 PassScale;
     Vector3 MovePosition;
     Quaternion MoveRotation;
 };
@@ -199,6 +203,9 @@ struct PhysicsWorldImpl {
     // Step.
     void ApplyPendingMoves();
     void SyncColliders();
+    /// The body's lossy scale, read once per collider sync pass.
+    Vector3 BodyScale(const BodyRecord& i_Body) const;
+    uint32_t SyncPass = 0;
     void SyncBodies(float i_Dt);
     void ClearChangedFlags();
     void WriteBack();
