@@ -3,6 +3,7 @@
 // candidates through the broadphase and filter them by layer mask and trigger option.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -187,6 +188,20 @@ struct QueryState {
     int Count = 0;
 };
 
+/// The rotation of a collider's shape pose, kept with the basis it came from (the same basis, to the bit, gives
+/// the same rotation).
+const btQuaternion& PoseRotation(const ColliderRecord& c, const btMatrix3x3& i_Basis) {
+    bool same = c.QueryRotationKnown;
+    for (int row = 0; row < 3 && same; ++row)
+        same = std::memcmp(&c.QueryBasis[row][0], &i_Basis[row][0], 3 * sizeof(btScalar)) == 0;
+    if (!same) {
+        i_Basis.getRotation(c.QueryRotation);
+        c.QueryBasis = i_Basis;
+        c.QueryRotationKnown = true;
+    }
+    return c.QueryRotation;
+}
+
 /// Tests one collider against the ray or sweep of the query and records the hit.
 void TestCollider(QueryState& q, ColliderRecord& c, btBroadphaseRayCallback& i_Broadphase) {
     const btTransform pose = c.Object->getWorldTransform() * c.LocalInObject;
@@ -218,12 +233,13 @@ void TestCollider(QueryState& q, ColliderRecord& c, btBroadphaseRayCallback& i_B
             }
         }
     } else {
+        const btQuaternion& rotation = PoseRotation(c, pose.getBasis());
         const btVector3 o = pose.invXform(q.From);
-        const btVector3 d = quatRotate(pose.getRotation().inverse(), q.Direction);
+        const btVector3 d = quatRotate(rotation.inverse(), q.Direction);
         if (SweepLocal(c.Dims, o, d, q.Radius, reach, t, point, normal)) {
             hit = true;
             point = pose(point);
-            normal = quatRotate(pose.getRotation(), normal);
+            normal = quatRotate(rotation, normal);
         }
     }
     if (!hit) return;

@@ -222,6 +222,29 @@ TEST_F(Queries, ShortCastsHitExactlyWhatLongCastsHit) {
     EXPECT_GT(hits, 300);
 }
 
+TEST_F(Queries, CastsMeetAStaticColliderAsItIsTurnedNow) {
+    // A long plank turned between casts: each cast finds it where it lies after the turn, with its sloped face's
+    // normal, never as it lay when the cast before looked at it.
+    GameObject* plank = Object("Plank", {0, 0, 0});
+    Box(plank, {6, 0.2f, 1});
+    for (const float yaw : {0.0f, 90.0f, 90.0f, 45.0f, 0.0f}) {
+        SCOPED_TRACE("yaw " + std::to_string(yaw));
+        plank->GetTransform()->SetRotation(Quaternion::Euler(0, yaw, 10));
+        Step();
+        const Quaternion turn = Quaternion::Euler(0, yaw, 10);
+        const Vector3 along = turn * Vector3::Right(), up = turn * Vector3::Up();
+        for (const float radius : {0.0f, 0.2f}) {
+            RaycastHit hit;
+            const Vector3 from = along * 2.5f + Vector3{0, 3, 0};
+            ASSERT_TRUE(world.SphereCast(from, radius, Vector3::Down(), hit, 2.9f));
+            EXPECT_TRUE(Near(hit.Normal, up, 1e-3f));
+            // Off the plank's end where it lay before: nothing.
+            const Vector3 across = turn * Vector3::Forward();
+            EXPECT_FALSE(world.SphereCast(across * 2.5f + Vector3{0, 3, 0}, radius, Vector3::Down(), hit, 2.9f));
+        }
+    }
+}
+
 TEST_F(Queries, OverlapFillsAtMostTheBufferWithDistinctColliders) {
     for (int i = 0; i < 10; ++i) {
         const float a = float(i) * 0.6283f;

@@ -77,6 +77,11 @@ struct ColliderRecord {
     uint64_t FixedPathVersion = 0;
     Vector3 FixedBodyScale;
     btTransform OffsetInBody = btTransform::getIdentity();
+    // Queries: the rotation the last one took from the basis of the shape's pose, and that basis. A collider that
+    // has not turned since (the level's floor) hands the same rotation back without taking it apart again.
+    mutable bool QueryRotationKnown = false;
+    mutable btMatrix3x3 QueryBasis = btMatrix3x3::getIdentity();
+    mutable btQuaternion QueryRotation = btQuaternion::getIdentity();
 };
 
 struct BodyRecord {
