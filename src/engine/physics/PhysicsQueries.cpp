@@ -37,20 +37,37 @@ bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
     return true;
 }
 
-/// First entry of the ray into the side of the cylinder around segment a-b, between its caps.
-bool RayCylinderSide(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, btScalar r,
-                     btScalar& t) {
-    const btVector3 ba = b - a, oa = o - a;
-    const btScalar baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa);
-    const btScalar qa = baba - bard * bard;
-    if (!(baba > 1e-12f && qa > 1e-9f)) return false;
-    const btScalar qb = baba * oa.dot(d) - baoa * bard;
-    const btScalar qc = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
-    const btScalar h = qb * qb - qa * qc;
+/// What a cylinder's side test needs of its axis a-b, the ray's direction and the radius alone: the same for every
+/// parallel edge of a box (their a-b differ only by where they stand).
+struct CylinderAxis {
+    btVector3 BA;
+    btScalar BABA = 0, BARD = 0, QA = 0, RRBABA = 0;
+    bool Usable = false; // a real axis, not parallel to the ray
+};
+
+CylinderAxis AxisOf(const btVector3& a, const btVector3& b, const btVector3& d, btScalar r) {
+    CylinderAxis k;
+    k.BA = b - a;
+    k.BABA = k.BA.dot(k.BA);
+    k.BARD = k.BA.dot(d);
+    k.QA = k.BABA - k.BARD * k.BARD;
+    k.RRBABA = r * r * k.BABA;
+    k.Usable = k.BABA > 1e-12f && k.QA > 1e-9f;
+    return k;
+}
+
+/// First entry of the ray into the side of the cylinder around segment a-b (its axis given), between its caps.
+bool RayCylinderSide(const CylinderAxis& k, const btVector3& o, const btVector3& d, const btVector3& a, btScalar& t) {
+    if (!k.Usable) return false;
+    const btVector3 oa = o - a;
+    const btScalar baoa = k.BA.dot(oa);
+    const btScalar qb = k.BABA * oa.dot(d) - baoa * k.BARD;
+    const btScalar qc = k.BABA * oa.dot(oa) - baoa * baoa - k.RRBABA;
+    const btScalar h = qb * qb - k.QA * qc;
     if (!(h >= 0.0f)) return false;
-    const btScalar side = (-qb - btSqrt(h)) / qa;
-    const btScalar y = baoa + side * bard;
-    if (!(side >= 0.0f && y > 0.0f && y < baba)) return false;
+    const btScalar side = (-qb - btSqrt(h)) / k.QA;
+    const btScalar y = baoa + side * k.BARD;
+    if (!(side >= 0.0f && y > 0.0f && y < k.BABA)) return false;
     t = side;
     return true;
 }
@@ -60,7 +77,7 @@ bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, cons
                 btScalar& t) {
     bool hit = false;
     btScalar best = BT_LARGE_FLOAT, s;
-    if (RayCylinderSide(o, d, a, b, r, s) && s < best) best = s, hit = true;
+    if (RayCylinderSide(AxisOf(a, b, d, r), o, d, a, s) && s < best) best = s, hit = true;
     if (RaySphere(o, d, a, r, s) && s < best) best = s, hit = true;
     if (RaySphere(o, d, b, r, s) && s < best) best = s, hit = true;
     if (hit) t = best;
@@ -133,13 +150,16 @@ bool SweepLocal(const ShapeDims& i_Dims, const btVector3& o, const btVector3& d,
             btScalar s;
             for (int axis = 0; axis < 3; ++axis) {
                 const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                // The four edges along this axis share it: b - a is the same vector for each.
+                btVector3 a(0, 0, 0), b(0, 0, 0);
+                a[axis] = -he[axis];
+                b[axis] = he[axis];
+                const CylinderAxis along = AxisOf(a, b, d, r);
+                if (!along.Usable) continue;
                 for (int corner = 0; corner < 4; ++corner) {
-                    btVector3 a, b;
-                    a[u] = b[u] = (corner & 1) ? he[u] : -he[u];
-                    a[v] = b[v] = (corner & 2) ? he[v] : -he[v];
-                    a[axis] = -he[axis];
-                    b[axis] = he[axis];
-                    if (RayCylinderSide(o, d, a, b, r, s) && s < best) best = s, hit = true;
+                    a[u] = (corner & 1) ? he[u] : -he[u];
+                    a[v] = (corner & 2) ? he[v] : -he[v];
+                    if (RayCylinderSide(along, o, d, a, s) && s < best) best = s, hit = true;
                 }
             }
             for (int corner = 0; corner < 8; ++corner) {
