@@ -23,7 +23,13 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
 #if defined(__SSE2__)
 template <int X, int Y, int Z, int W> __m128 Lanes(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(W, Z, Y, X)); }
 
-__m128 Load(Vector3 v) { return _mm_set_ps(0.0f, v.z, v.y, v.x); }
+__m128 Load(const Vector3& v) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a vector is three floats, x to z");
+    // x and y in one move, z in another, lane 3 zero.
+    double xy;
+    std::memcpy(&xy, &v.x, sizeof xy);
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_set_ss(v.z));
+}
 __m128 Load(const Quaternion& q) {
     static_assert(sizeof(Quaternion) == sizeof(__m128), "a quaternion is four floats, x to w");
     __m128 v;
