@@ -122,7 +122,7 @@ float CarParts::DamageShown() const {
     if (m_CarPartType != CarPartType::Center)
         return m_MaxHealth > 0.0f ? engine::Mathf::Clamp01(1.0f - m_Health / m_MaxHealth) : 0.0f;
     const CharacterBase* car = m_Character.Get();
-    const PartsManager* parts = car ? car->GetComponent<PartsManager>() : nullptr;
+    const PartsManager* parts = car ? car->Parts() : nullptr;
     const float total = parts ? parts->TotalPartHealth() : 0.0f;
     return total > 0.0f ? engine::Mathf::Clamp01(1.0f - car->CurrentHealth() / total) : 0.0f;
 }

@@ -1,5 +1,7 @@
 #include "vehicles/SimpleRotator.h"
 
+#include <cstring>
+
 #include "core/ConfigFields.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -19,7 +21,15 @@ void SimpleRotator::LateUpdate() {
 }
 
 void SimpleRotator::Turn(float i_Seconds) {
-    GetTransform()->Rotate(RotationVector * (Speed * i_Seconds), engine::eSpace::Self);
+    // Turning about the object's own axes is multiplying its local rotation by the turn on the right.
+    const engine::Vector3 angles = RotationVector * (Speed * i_Seconds);
+    if (!m_HasTurn || std::memcmp(&angles, &m_TurnAngles, sizeof angles) != 0) {
+        m_Turn = engine::Quaternion::Euler(angles);
+        m_TurnAngles = angles;
+        m_HasTurn = true;
+    }
+    engine::Transform* t = GetTransform();
+    t->SetLocalRotation(t->LocalRotation() * m_Turn);
 }
 
 void SimpleRotator::Reflect(engine::FieldList<SimpleRotator>& f) {

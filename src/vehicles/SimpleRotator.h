@@ -22,6 +22,11 @@ public:
 
 private:
     void Turn(float i_Seconds);
+    // The turn of the last call and the angles it was made from: the same angles (to the bit) give the same turn,
+    // so a steady spin builds it once instead of every frame.
+    engine::Vector3 m_TurnAngles;
+    engine::Quaternion m_Turn;
+    bool m_HasTurn = false;
 };
 
 } // namespace QuorvelSDKSlim

@@ -1,5 +1,6 @@
 #include "vehicles/Wheels.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "config/GameConfig.h"
@@ -26,13 +27,20 @@ void CollectNamed(const engine::GameObject* i_Root, std::string_view i_Name,
 void Wheels::RotateWheel() {
     const float degrees =
         GameConfig::Instance()->GamePlay.GeneralParameters.WheelRotationSpeed * 30.0f * engine::Time::FixedDeltaTime();
-    GetTransform()->Rotate({degrees, 0.0f, 0.0f}, engine::eSpace::Self);
+    if (!m_HasTurn || std::memcmp(&degrees, &m_TurnDegrees, sizeof degrees) != 0) {
+        m_Turn = engine::Quaternion::Euler(degrees, 0.0f, 0.0f);
+        m_TurnDegrees = degrees;
+        m_HasTurn = true;
+    }
+    // About the wheel's own X axis: the turn multiplies its local rotation on the right.
+    engine::Transform* t = GetTransform();
+    t->SetLocalRotation(t->LocalRotation() * m_Turn);
 }
 
 void Wheels::PlayParticle() {
     if (!m_IsBackWheel) return;
-    for (auto& smoke : m_SmokeTrail)
-        if (smoke) smoke->Play();
+    for (size_t i = 0; i < m_SmokeTrail.size(); ++i)
+        if (engine::ParticleSystem* smoke = m_SmokeTrail[i].Get()) smoke->Play(!m_SmokeAlone[i]);
     if (!m_HasExhuast) return;
     for (auto& exhaust : m_ExhuastParticle)
         if (exhaust && !exhaust->IsPlaying()) exhaust->Play();
@@ -40,8 +48,8 @@ void Wheels::PlayParticle() {
 
 void Wheels::StopPartilce() {
     if (!m_IsBackWheel) return;
-    for (auto& smoke : m_SmokeTrail)
-        if (smoke) smoke->Stop();
+    for (size_t i = 0; i < m_SmokeTrail.size(); ++i)
+        if (engine::ParticleSystem* smoke = m_SmokeTrail[i].Get()) smoke->Stop(!m_SmokeAlone[i]);
     if (!m_HasExhuast) return;
     for (auto& exhaust : m_ExhuastParticle)
         if (exhaust && exhaust->IsPlaying()) exhaust->Stop();
@@ -55,6 +63,13 @@ void Wheels::SetRefs(engine::SetRefsContext& i_Context) {
     m_SmokeTrail.clear();
     m_ExhuastParticle.clear();
     CollectNamed(root, "SmokeTrail", m_SmokeTrail);
+    m_SmokeAlone.assign(m_SmokeTrail.size(), false);
+    std::vector<engine::ParticleSystem*> systems;
+    for (size_t i = 0; i < m_SmokeTrail.size(); ++i) {
+        systems.clear();
+        m_SmokeTrail[i]->GetGameObject()->GetComponentsInChildren(systems, true);
+        m_SmokeAlone[i] = systems.size() == 1;
+    }
     CollectNamed(root, "Exhaust", m_ExhuastParticle);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ReflectFwd.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class ParticleSystem;
@@ -26,7 +27,14 @@ public:
 
 private:
     bool m_IsBackWheel = false;
+    // The step's turn and the degrees it was built from (the same degrees, to the bit, give the same turn).
+    float m_TurnDegrees = 0.0f;
+    engine::Quaternion m_Turn;
+    bool m_HasTurn = false;
     bool m_HasExhuast = false;
     std::vector<engine::Ref<engine::ParticleSystem>> m_SmokeTrail;
+    // Per smoke trail: whether it is the only effect on its object and below it, so starting or stopping it alone
+    // is the same as with its children (and spares gathering them every frame).
+    std::vector<bool> m_SmokeAlone;
     std::vector<engine::Ref<engine::ParticleSystem>> m_ExhuastParticle;
 };

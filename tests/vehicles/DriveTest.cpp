@@ -4,7 +4,11 @@
 
 #include "VehicleTestSupport.h"
 #include "engine/assets/ComponentTypes.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
 #include "input/InputManager.h"
+#include "vehicles/SimpleRotator.h"
+#include "vehicles/Wheels.h"
 
 using namespace vehicletest;
 
@@ -189,3 +193,51 @@ TEST_F(DriveTest, ATouchBeforeTheLevelStartsDoesNotDrive) {
 }
 
 } // namespace
+
+TEST_F(DriveTest, TyreSmokeStartsAndStopsWithTheEffectsBelowIt) {
+    // One trail alone on its object, one with a puff below it: both trails and the puff follow the wheels.
+    engine::GameObject* axle = engine::InstantiateJson(Scene(), R"({"name": "Axle",
+        "components": [{"type": "Wheels", "m_IsBackWheel": true}],
+        "children": [
+          {"name": "SmokeTrail", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}]},
+          {"name": "SmokeTrail", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}],
+           "children": [{"name": "Puff",
+                         "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}]}]}]})",
+                                                       "axle");
+    std::vector<engine::ParticleSystem*> effects;
+    axle->GetComponentsInChildren(effects, true);
+    ASSERT_EQ(effects.size(), 3u);
+    Wheels* wheels = axle->GetComponent<Wheels>();
+    for (int round = 0; round < 2; ++round) {
+        wheels->PlayParticle();
+        for (engine::ParticleSystem* effect : effects) EXPECT_TRUE(effect->IsEmitting()) << effect->Name();
+        wheels->StopPartilce();
+        for (engine::ParticleSystem* effect : effects) EXPECT_FALSE(effect->IsEmitting()) << effect->Name();
+    }
+}
+
+TEST_F(DriveTest, WheelsAndSpinnersTurnAtTheirCurrentSpeed) {
+    // Each turns exactly as a rotation about its own axes would, also after its speed changes.
+    engine::GameObject* axle = engine::InstantiateJson(
+        Scene(), R"({"name": "Axle", "components": [{"type": "Wheels"}], "children": [{"name": "Blade",
+            "components": [{"type": "SimpleRotator", "Speed": 2, "RotationVector": [0, 0, 90]}]}]})",
+        "axle");
+    engine::Transform* blade = axle->GetTransform()->Find("Blade");
+    auto* spinner = blade->GetGameObject()->GetComponent<QuorvelSDKSlim::SimpleRotator>();
+    engine::Transform* wheelTwin = Scene().CreateGameObject("WheelTwin")->GetTransform();
+    engine::Transform* bladeTwin = Scene().CreateGameObject("BladeTwin")->GetTransform();
+    const auto same = [](engine::Quaternion a, engine::Quaternion b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    };
+    GeneralParameter& g = Config().GamePlay.GeneralParameters;
+    for (const float speed : {1.0f, 1.0f, 3.5f, 3.5f, -2.0f}) {
+        g.WheelRotationSpeed = speed;
+        spinner->Speed = speed;
+        Steps(1);
+        axle->GetComponent<Wheels>()->RotateWheel();
+        wheelTwin->Rotate({speed * 30.0f * engine::Time::FixedDeltaTime(), 0.0f, 0.0f}, engine::eSpace::Self);
+        bladeTwin->Rotate(spinner->RotationVector * (speed * engine::Time::DeltaTime()), engine::eSpace::Self);
+        EXPECT_TRUE(same(axle->GetTransform()->LocalRotation(), wheelTwin->LocalRotation())) << "speed " << speed;
+        EXPECT_TRUE(same(blade->LocalRotation(), bladeTwin->LocalRotation())) << "speed " << speed;
+    }
+}

@@ -336,13 +336,6 @@ void Quaternion::ToAngleAxis(float& deg, Vector3& axis) const {
     axis = s < 1e-6f ? Vector3::Right() : Vector3{q.x / s, q.y / s, q.z / s};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q x v) + 2 q x (q x v)
-    Vector3 q{x, y, z};
-    Vector3 t = Vector3::Cross(q, v) * 2.0f;
-    return v + t * w + Vector3::Cross(q, t);
-}
-
 bool Color::TryParseHex(const char* text, Color& out) {
     if (!text) return false;
     if (*text == '#') ++text;

@@ -1,5 +1,11 @@
 #include "engine/core/Transform.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include <cstring>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,6 +16,59 @@ namespace {
 Vector3 SafeDivide(Vector3 a, Vector3 b) {
     return {b.x != 0 ? a.x / b.x : 0.0f, b.y != 0 ? a.y / b.y : 0.0f, b.z != 0 ? a.z / b.z : 0.0f};
 }
+
+// The walks up the hierarchy run four lanes at a time where the processor has them. Each lane does the very sums of
+// the scalar operators in Math.h, in the same order (a product with a negated factor is the negated product, and
+// adding a negated product is subtracting it), so the results are the same to the last bit.
+#if defined(__SSE2__)
+template <int X, int Y, int Z, int W> __m128 Lanes(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(W, Z, Y, X)); }
+
+__m128 Load(const Vector3& v) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a vector is three floats, x to z");
+    // x and y in one move, z in another, lane 3 zero.
+    double xy;
+    std::memcpy(&xy, &v.x, sizeof xy);
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(xy)), _mm_set_ss(v.z));
+}
+__m128 Load(const Quaternion& q) {
+    static_assert(sizeof(Quaternion) == sizeof(__m128), "a quaternion is four floats, x to w");
+    __m128 v;
+    std::memcpy(&v, &q, sizeof v);
+    return v;
+}
+Vector3 ToVector3(__m128 v) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return {f[0], f[1], f[2]};
+}
+Quaternion ToQuaternion(__m128 v) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return {f[0], f[1], f[2], f[3]};
+}
+
+/// q * o, as Quaternion::operator*(Quaternion).
+__m128 MultiplyLanes(__m128 q, __m128 o) {
+    const __m128 negateW = _mm_castsi128_ps(_mm_set_epi32(int(0x80000000u), 0, 0, 0));
+    const __m128 a = _mm_mul_ps(Lanes<3, 3, 3, 3>(q), o);
+    const __m128 b = _mm_mul_ps(_mm_xor_ps(Lanes<0, 1, 2, 0>(q), negateW), Lanes<3, 3, 3, 0>(o));
+    const __m128 c = _mm_mul_ps(_mm_xor_ps(Lanes<1, 2, 0, 1>(q), negateW), Lanes<2, 0, 1, 1>(o));
+    const __m128 d = _mm_mul_ps(Lanes<2, 0, 1, 2>(q), Lanes<1, 2, 0, 2>(o));
+    return _mm_sub_ps(_mm_add_ps(_mm_add_ps(a, b), c), d);
+}
+
+/// a x b in the first three lanes, as Vector3::Cross.
+__m128 Cross(__m128 a, __m128 b) {
+    return _mm_sub_ps(_mm_mul_ps(Lanes<1, 2, 0, 3>(a), Lanes<2, 0, 1, 3>(b)),
+                      _mm_mul_ps(Lanes<2, 0, 1, 3>(a), Lanes<1, 2, 0, 3>(b)));
+}
+
+/// v turned by q, as Quaternion::operator*(Vector3).
+__m128 TurnLanes(__m128 q, __m128 v) {
+    const __m128 t = _mm_mul_ps(Cross(q, v), _mm_set1_ps(2.0f));
+    return _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(t, Lanes<3, 3, 3, 3>(q))), Cross(q, t));
+}
+#endif
 } // namespace
 
 void Transform::MarkChanged() {
@@ -44,21 +103,45 @@ Transform* Transform::Parent() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 i_Local) const {
-    Vector3 p = m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, i_Local);
-    Transform* parent = Parent();
-    return parent ? parent->TransformPoint(p) : p;
+    // Up the hierarchy one level at a time, the same sums in the same order as a recursive walk.
+#if defined(__SSE2__)
+    __m128 p = Load(i_Local);
+    for (const Transform* t = this; t; t = t->Parent())
+        p = _mm_add_ps(Load(t->m_LocalPosition),
+                       TurnLanes(Load(t->m_LocalRotation), _mm_mul_ps(Load(t->m_LocalScale), p)));
+    return ToVector3(p);
+#else
+    Vector3 p = i_Local;
+    for (const Transform* t = this; t; t = t->Parent())
+        p = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, p);
+    return p;
+#endif
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 i_World) const {
-    Transform* parent = Parent();
-    Vector3 p = parent ? parent->InverseTransformPoint(i_World) : i_World;
-    return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (p - m_LocalPosition), m_LocalScale);
+    // Down from the root: the chain is gathered first (a deeper one than the room recurses instead).
+    const Transform* chain[kChainRoom];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->Parent()) {
+        if (n == kChainRoom) {
+            const Transform* parent = Parent();
+            const Vector3 p = parent->InverseTransformPoint(i_World);
+            return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (p - m_LocalPosition), m_LocalScale);
+        }
+        chain[n++] = t;
+    }
+    Vector3 p = i_World;
+    while (n > 0) {
+        const Transform* t = chain[--n];
+        p = SafeDivide(Quaternion::Inverse(t->m_LocalRotation) * (p - t->m_LocalPosition), t->m_LocalScale);
+    }
+    return p;
 }
 
 Vector3 Transform::TransformVector(Vector3 i_Local) const {
-    Vector3 v = m_LocalRotation * Vector3::Scale(m_LocalScale, i_Local);
-    Transform* parent = Parent();
-    return parent ? parent->TransformVector(v) : v;
+    Vector3 v = i_Local;
+    for (const Transform* t = this; t; t = t->Parent()) v = t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, v);
+    return v;
 }
 
 Vector3 Transform::InverseTransformVector(Vector3 i_World) const {
@@ -85,9 +168,15 @@ void Transform::SetPosition(Vector3 i_Position) {
 
 Quaternion Transform::Rotation() const {
     if (m_KeptRotation) return m_WorldRotation;
-    // Built from the local rotations upwards, exactly as always: a kept parent rotation would round differently.
+        // Built from the local rotations upwards, exactly as always: a kept parent rotation would round differently.
+#if defined(__SSE2__)
+    __m128 lanes = Load(m_LocalRotation);
+    for (Transform* t = Parent(); t; t = t->Parent()) lanes = MultiplyLanes(Load(t->m_LocalRotation), lanes);
+    const Quaternion r = ToQuaternion(lanes);
+#else
     Quaternion r = m_LocalRotation;
     for (Transform* t = Parent(); t; t = t->Parent()) r = t->m_LocalRotation * r;
+#endif
     if (MayKeep()) {
         m_WorldRotation = r;
         m_KeptRotation = true;

@@ -88,6 +88,8 @@ public:
 
 private:
     friend class Scene;
+    /// Ancestors InverseTransformPoint walks without recursing.
+    static constexpr int kChainRoom = 32;
     void MarkChanged();
     /// Forgets the kept world pose of this transform alone (activation: ancestors may have moved meanwhile).
     void ForgetWorldPose() { m_KeptPosition = m_KeptRotation = m_KeptMatrix = false; }

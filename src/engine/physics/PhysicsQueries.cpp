@@ -3,6 +3,7 @@
 // candidates through the broadphase and filter them by layer mask and trigger option.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -36,25 +37,47 @@ bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btSca
     return true;
 }
 
+/// What a cylinder's side test needs of its axis a-b, the ray's direction and the radius alone: the same for every
+/// parallel edge of a box (their a-b differ only by where they stand).
+struct CylinderAxis {
+    btVector3 BA;
+    btScalar BABA = 0, BARD = 0, QA = 0, RRBABA = 0;
+    bool Usable = false; // a real axis, not parallel to the ray
+};
+
+CylinderAxis AxisOf(const btVector3& a, const btVector3& b, const btVector3& d, btScalar r) {
+    CylinderAxis k;
+    k.BA = b - a;
+    k.BABA = k.BA.dot(k.BA);
+    k.BARD = k.BA.dot(d);
+    k.QA = k.BABA - k.BARD * k.BARD;
+    k.RRBABA = r * r * k.BABA;
+    k.Usable = k.BABA > 1e-12f && k.QA > 1e-9f;
+    return k;
+}
+
+/// First entry of the ray into the side of the cylinder around segment a-b (its axis given), between its caps.
+bool RayCylinderSide(const CylinderAxis& k, const btVector3& o, const btVector3& d, const btVector3& a, btScalar& t) {
+    if (!k.Usable) return false;
+    const btVector3 oa = o - a;
+    const btScalar baoa = k.BA.dot(oa);
+    const btScalar qb = k.BABA * oa.dot(d) - baoa * k.BARD;
+    const btScalar qc = k.BABA * oa.dot(oa) - baoa * baoa - k.RRBABA;
+    const btScalar h = qb * qb - k.QA * qc;
+    if (!(h >= 0.0f)) return false;
+    const btScalar side = (-qb - btSqrt(h)) / k.QA;
+    const btScalar y = baoa + side * k.BARD;
+    if (!(side >= 0.0f && y > 0.0f && y < k.BABA)) return false;
+    t = side;
+    return true;
+}
+
 /// First entry of the ray into the capsule around segment a-b; the origin must lie outside it.
 bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& b, btScalar r,
                 btScalar& t) {
     bool hit = false;
     btScalar best = BT_LARGE_FLOAT, s;
-    const btVector3 ba = b - a, oa = o - a;
-    const btScalar baba = ba.dot(ba), bard = ba.dot(d), baoa = ba.dot(oa);
-    const btScalar qa = baba - bard * bard;
-    if (baba > 1e-12f && qa > 1e-9f) {
-        // The side of the cylinder between the caps.
-        const btScalar qb = baba * oa.dot(d) - baoa * bard;
-        const btScalar qc = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
-        const btScalar h = qb * qb - qa * qc;
-        if (h >= 0.0f) {
-            const btScalar side = (-qb - btSqrt(h)) / qa;
-            const btScalar y = baoa + side * bard;
-            if (side >= 0.0f && y > 0.0f && y < baba) best = side, hit = true;
-        }
-    }
+    if (RayCylinderSide(AxisOf(a, b, d, r), o, d, a, s) && s < best) best = s, hit = true;
     if (RaySphere(o, d, a, r, s) && s < best) best = s, hit = true;
     if (RaySphere(o, d, b, r, s) && s < best) best = s, hit = true;
     if (hit) t = best;
@@ -122,18 +145,27 @@ bool SweepLocal(const ShapeDims& i_Dims, const btVector3& o, const btVector3& d,
         btVector3 normal;
         bool hit = RayBoxFaces(o, d, he, r, best, normal);
         if (r > 0.0f) {
-            // The rounded edges (and through their ends, the corners) of the swept box.
+            // The rounded edges of the swept box: the sides of the twelve cylinders around its edges, then the
+            // spheres at its eight corners (each corner ends three edges; one test stands for the three).
+            btScalar s;
             for (int axis = 0; axis < 3; ++axis) {
                 const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                // The four edges along this axis share it: b - a is the same vector for each.
+                btVector3 a(0, 0, 0), b(0, 0, 0);
+                a[axis] = -he[axis];
+                b[axis] = he[axis];
+                const CylinderAxis along = AxisOf(a, b, d, r);
+                if (!along.Usable) continue;
                 for (int corner = 0; corner < 4; ++corner) {
-                    btVector3 a, b;
-                    a[u] = b[u] = (corner & 1) ? he[u] : -he[u];
-                    a[v] = b[v] = (corner & 2) ? he[v] : -he[v];
-                    a[axis] = -he[axis];
-                    b[axis] = he[axis];
-                    btScalar s;
-                    if (RayCapsule(o, d, a, b, r, s) && s < best) best = s, hit = true;
+                    a[u] = (corner & 1) ? he[u] : -he[u];
+                    a[v] = (corner & 2) ? he[v] : -he[v];
+                    if (RayCylinderSide(along, o, d, a, s) && s < best) best = s, hit = true;
                 }
+            }
+            for (int corner = 0; corner < 8; ++corner) {
+                const btVector3 c((corner & 1) ? he[0] : -he[0], (corner & 2) ? he[1] : -he[1],
+                                  (corner & 4) ? he[2] : -he[2]);
+                if (RaySphere(o, d, c, r, s) && s < best) best = s, hit = true;
             }
         }
         if (!hit || best > i_Max) return false;
@@ -176,6 +208,20 @@ struct QueryState {
     int Count = 0;
 };
 
+/// The rotation of a collider's shape pose, kept with the basis it came from (the same basis, to the bit, gives
+/// the same rotation).
+const btQuaternion& PoseRotation(const ColliderRecord& c, const btMatrix3x3& i_Basis) {
+    bool same = c.QueryRotationKnown;
+    for (int row = 0; row < 3 && same; ++row)
+        same = std::memcmp(&c.QueryBasis[row][0], &i_Basis[row][0], 3 * sizeof(btScalar)) == 0;
+    if (!same) {
+        i_Basis.getRotation(c.QueryRotation);
+        c.QueryBasis = i_Basis;
+        c.QueryRotationKnown = true;
+    }
+    return c.QueryRotation;
+}
+
 /// Tests one collider against the ray or sweep of the query and records the hit.
 void TestCollider(QueryState& q, ColliderRecord& c, btBroadphaseRayCallback& i_Broadphase) {
     const btTransform pose = c.Object->getWorldTransform() * c.LocalInObject;
@@ -207,12 +253,13 @@ void TestCollider(QueryState& q, ColliderRecord& c, btBroadphaseRayCallback& i_B
             }
         }
     } else {
+        const btQuaternion& rotation = PoseRotation(c, pose.getBasis());
         const btVector3 o = pose.invXform(q.From);
-        const btVector3 d = quatRotate(pose.getRotation().inverse(), q.Direction);
+        const btVector3 d = quatRotate(rotation.inverse(), q.Direction);
         if (SweepLocal(c.Dims, o, d, q.Radius, reach, t, point, normal)) {
             hit = true;
             point = pose(point);
-            normal = quatRotate(pose.getRotation(), normal);
+            normal = quatRotate(rotation, normal);
         }
     }
     if (!hit) return;
@@ -265,6 +312,36 @@ struct RayCandidates final : btBroadphaseRayCallback {
     QueryState& State;
 };
 
+// Casts this short (length and radius, metres) find their candidates by box instead of by ray: a box test per tree
+// node is cheaper than a ray test, and a short sweep's box is hardly bigger than the sweep.
+constexpr btScalar kShortCast = 4.0f;
+// The box is this much bigger than the sweep, so that no rounding keeps out a leaf the ray would have reached.
+constexpr btScalar kShortCastPad = 1e-3f;
+
+/// Hands the leaves of the tree whose boxes meet [lo, hi] to the callback in the order Bullet's ray walk meets
+/// them: depth first, the second child before the first.
+void WalkBox(const btDbvt& i_Tree, const btVector3& lo, const btVector3& hi, btBroadphaseRayCallback& i_Callback,
+             std::vector<const btDbvtNode*>& io_Stack) {
+    if (!i_Tree.m_root) return;
+    io_Stack.clear();
+    io_Stack.push_back(i_Tree.m_root);
+    while (!io_Stack.empty()) {
+        const btDbvtNode* node = io_Stack.back();
+        io_Stack.pop_back();
+        const btVector3& mins = node->volume.Mins();
+        const btVector3& maxs = node->volume.Maxs();
+        if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() || maxs.y() < lo.y() ||
+            maxs.z() < lo.z())
+            continue;
+        if (node->isinternal()) {
+            io_Stack.push_back(node->childs[0]);
+            io_Stack.push_back(node->childs[1]);
+        } else {
+            i_Callback.process(static_cast<const btBroadphaseProxy*>(node->data));
+        }
+    }
+}
+
 int CastQuery(PhysicsWorldImpl& w, QueryState& q, Vector3 i_Origin, Vector3 i_Direction, float i_MaxDistance) {
     w.Flush();
     if (!w.World) return 0;
@@ -277,7 +354,20 @@ int CastQuery(PhysicsWorldImpl& w, QueryState& q, Vector3 i_Origin, Vector3 i_Di
     RayCandidates candidates(q);
     const btVector3 to = q.From + q.Direction * q.MaxDistance;
     const btVector3 grow(q.Radius, q.Radius, q.Radius);
-    w.Broadphase->rayTest(q.From, to, candidates, -grow, grow);
+    if (q.MaxDistance + q.Radius <= kShortCast) {
+        // The box around the whole sweep holds every leaf the ray walk would reach (and a few more, which the
+        // exact tests turn away), met in the same order.
+        btVector3 lo = q.From, hi = q.From;
+        lo.setMin(to);
+        hi.setMax(to);
+        const btScalar pad = q.Radius + kShortCastPad;
+        const btVector3 grown(pad, pad, pad);
+        lo -= grown;
+        hi += grown;
+        for (const btDbvt& tree : w.Broadphase->m_sets) WalkBox(tree, lo, hi, candidates, w.QueryStack);
+    } else {
+        w.Broadphase->rayTest(q.From, to, candidates, -grow, grow);
+    }
     return q.All ? q.Count : (q.Found ? 1 : 0);
 }
 

@@ -108,6 +108,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& i_Scene) : OwnerScene(i_Scene) {
     PreviousSamples.reserve(1024);
     CurrentSamples.reserve(1024);
     Events.reserve(256);
+    QueryStack.reserve(256);
     DummyReceivers.reserve(64);
 }
 
@@ -264,7 +265,7 @@ btTransform PhysicsWorldImpl::ObjectPose(const BodyRecord& i_Body) const {
 bool PhysicsWorldImpl::StillFixedInBody(const ColliderRecord& i_Record) const {
     // Local versions only grow, so an unchanged sum means no object on the path was moved, scaled or re-parented.
     if (!i_Record.FixedKnown || i_Record.FixedPathVersion != PathVersion(i_Record)) return false;
-    const Vector3 scale = i_Record.Body->OwnerTransform->LossyScale();
+    const Vector3 scale = BodyScale(*i_Record.Body);
     const Vector3 kept = i_Record.FixedBodyScale;
     return scale.x == kept.x && scale.y == kept.y && scale.z == kept.z;
 }
@@ -273,7 +274,15 @@ void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
     i_Record.FixedKnown = i_Record.PathLength >= 0;
     if (!i_Record.FixedKnown) return;
     i_Record.FixedPathVersion = PathVersion(i_Record);
-    i_Record.FixedBodyScale = i_Record.Body->OwnerTransform->LossyScale();
+    i_Record.FixedBodyScale = BodyScale(*i_Record.Body);
+}
+
+Vector3 PhysicsWorldImpl::BodyScale(const BodyRecord& i_Body) const {
+    if (i_Body.ScalePass != SyncPass) {
+        i_Body.PassScale = i_Body.OwnerTransform->LossyScale();
+        i_Body.ScalePass = SyncPass;
+    }
+    return i_Body.PassScale;
 }
 
 bool PhysicsWorldImpl::WalkUp(const ColliderRecord& i_Record, btTransform& o_Pose, Vector3& o_Scale) const {
@@ -646,6 +655,7 @@ void PhysicsWorldImpl::ApplyPendingMoves() {
 }
 
 void PhysicsWorldImpl::SyncColliders() {
+    ++SyncPass;
     for (auto& rec : Colliders) {
         ColliderRecord& c = *rec;
         GameObject* go = c.Owner->GetGameObject();

@@ -44,7 +44,9 @@ public:
     bool IsCollisionIgnored(const Collider* i_A, const Collider* i_B) const;
 
     /// The nearest collider along the ray within `i_MaxDistance` metres (`i_Direction` need not be unit length).
-    /// A ray that starts inside a collider does not hit that collider.
+    /// A ray that starts inside a collider does not hit that collider. Of colliders hit at the same distance, the
+    /// one the broadphase meets first is reported; short casts (a few metres, like a car's grounding cast) look
+    /// for candidates by the box around their sweep, which meets them in the same order as a long cast's ray.
     bool Raycast(Vector3 i_Origin, Vector3 i_Direction, RaycastHit& o_Hit, float i_MaxDistance = Mathf::Infinity,
                  uint32_t i_LayerMask = kAllLayers,
                  eQueryTriggerInteraction i_Triggers = eQueryTriggerInteraction::UseGlobal);

@@ -147,3 +147,51 @@ TEST(TransformWorldPose, SettingPositionAndRotationTogetherMatchesSettingThemOne
     EXPECT_TRUE(below->HasChanged()) << "the child is marked moved";
     ExpectFresh(below, "after the write");
 }
+
+TEST(TransformWorldPose, WorldPosesAreTheSumsOfTheLocalOnesToTheLastBit) {
+    // Game replays depend on world poses rounding exactly as the operators of Math.h compose the local ones: the
+    // position through each parent's point transform, the rotation multiplied up from the object itself.
+    Scene scene;
+    RandomSource random(11);
+    for (int tree = 0; tree < 20; ++tree) {
+        Transform* t = nullptr;
+        std::vector<Transform*> chain;
+        const int depth = 1 + tree % 7;
+        for (int level = 0; level < depth; ++level) {
+            t = scene.CreateGameObject("Part", t)->GetTransform();
+            t->SetLocalPosition({random.Range(-30.0f, 30.0f), random.Range(-3.0f, 3.0f), random.Range(-30.0f, 30.0f)});
+            t->SetLocalRotation(random.Rotation());
+            if (level % 3 == 1) t->SetLocalScale({random.Range(0.5f, 2.0f), 1.0f, random.Range(-2.0f, -0.5f)});
+            chain.push_back(t);
+        }
+        Vector3 position = chain.back()->LocalPosition();
+        Quaternion rotation = chain.back()->LocalRotation();
+        for (int i = depth - 2; i >= 0; --i) {
+            const Transform* parent = chain[size_t(i)];
+            position =
+                parent->LocalPosition() + parent->LocalRotation() * Vector3::Scale(parent->LocalScale(), position);
+            rotation = parent->LocalRotation() * rotation;
+        }
+        const Vector3 p = t->Position();
+        const Quaternion r = t->Rotation();
+        SCOPED_TRACE("depth " + std::to_string(depth));
+        EXPECT_EQ(p.x, position.x);
+        EXPECT_EQ(p.y, position.y);
+        EXPECT_EQ(p.z, position.z);
+        EXPECT_EQ(r.x, rotation.x);
+        EXPECT_EQ(r.y, rotation.y);
+        EXPECT_EQ(r.z, rotation.z);
+        EXPECT_EQ(r.w, rotation.w);
+        // A point through the whole chain, and back.
+        const Vector3 local{random.Range(-2.0f, 2.0f), random.Range(-2.0f, 2.0f), random.Range(-2.0f, 2.0f)};
+        Vector3 world = local;
+        for (int i = depth - 1; i >= 0; --i) {
+            const Transform* level = chain[size_t(i)];
+            world = level->LocalPosition() + level->LocalRotation() * Vector3::Scale(level->LocalScale(), world);
+        }
+        const Vector3 w = t->TransformPoint(local);
+        EXPECT_EQ(w.x, world.x);
+        EXPECT_EQ(w.y, world.y);
+        EXPECT_EQ(w.z, world.z);
+    }
+}

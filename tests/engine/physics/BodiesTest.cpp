@@ -262,6 +262,32 @@ TEST_F(Bodies, APartOfABodyIsFoundWhereverItsPathOrTheBodyPutsIt) {
     }
 }
 
+TEST_F(Bodies, APartOfABodyGrowsWhenWhatCarriesTheBodyGrows) {
+    // The cart's scale changes through the rig that carries it: the cart's own transform is untouched, and its
+    // sensor and blade must still be found at their new size after a step, each step after the first too.
+    GameObject* rig = Object("Rig", {0, 0, 0});
+    GameObject* cart = Object("Cart", {0, 0, 0}, rig->GetTransform());
+    Box(cart, {1, 1, 1});
+    Body(cart, 1.0f, true);
+    BoxCollider* blade = Box(Object("Blade", {3, 0, 0}, cart->GetTransform()), {1, 1, 1});
+    BoxCollider* sensor = Box(Object("Sensor", {3, 2, 0}, cart->GetTransform()), {1, 1, 1}, true);
+    Step();
+    for (const float scale : {1.0f, 2.0f, 2.0f, 3.0f}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        rig->GetTransform()->SetLocalScale({scale, scale, scale});
+        cart->GetTransform()->SetLocalPosition({0, 0, scale}); // the cart moves too, so its parts are synced
+        Step();
+        RaycastHit hit;
+        const Vector3 above{3 * scale, 20, scale * scale};
+        ASSERT_TRUE(world.Raycast(above, Vector3::Down(), hit, 100, kAllLayers, eQueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.HitCollider, sensor);
+        EXPECT_NEAR(hit.Point.y, 2.5f * scale, 1e-3f);
+        ASSERT_TRUE(world.Raycast(above, Vector3::Down(), hit, 100, kAllLayers, eQueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.HitCollider, blade);
+        EXPECT_NEAR(hit.Point.y, 0.5f * scale, 1e-3f);
+    }
+}
+
 TEST_F(Bodies, ReparentingMovesCollidersBetweenBodies) {
     GameObject* car = Object("Car", {0, 10, 0});
     Box(car, {1, 1, 1});

@@ -168,6 +168,83 @@ TEST_F(Queries, SphereCastIgnoresWhatItStartsIn) {
     EXPECT_NEAR(hit.Distance, 2.0f, 1e-4f);
 }
 
+TEST_F(Queries, ShortCastsHitExactlyWhatLongCastsHit) {
+    // Short casts look for candidates another way than long ones; over a floor of equal tiles (ties on every seam),
+    // tilted crates and moving balls, the first hit within the short reach must be the same to the last bit, and
+    // so must the order of all hits.
+    for (int x = 0; x < 8; ++x)
+        for (int z = 0; z < 8; ++z) {
+            GameObject* tile = Object("Tile", {float(x) - 3.5f, -0.5f, float(z) - 3.5f});
+            tile->SetName("Tile" + std::to_string(x) + "_" + std::to_string(z));
+            Box(tile, {1, 1, 1});
+        }
+    for (int i = 0; i < 6; ++i) {
+        GameObject* crate = Object(("Crate" + std::to_string(i)).c_str(), {float(i) - 2.6f, 0.45f, 0.3f * float(i)});
+        crate->GetTransform()->SetRotation(Quaternion::Euler(7.0f * float(i), 20.0f * float(i), 3.0f));
+        Box(crate, {0.6f, 0.5f, 0.7f});
+        GameObject* ball = Object(("Ball" + std::to_string(i)).c_str(), {1.5f - float(i), 0.3f, -1.7f + 0.5f * i});
+        Sphere(ball, 0.3f);
+        Body(ball, 1.0f, false, false)->SetVelocity({0.5f, 0, 0.25f});
+    }
+    Step(3);
+    RandomSource random(7);
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE("cast " + std::to_string(i));
+        // Every fourth cast starts over a seam or a corner of the tiles, where two or four tiles are equally near.
+        Vector3 from{random.Range(-4.0f, 4.0f), random.Range(0.2f, 1.6f), random.Range(-4.0f, 4.0f)};
+        if (i % 4 == 0) from.x = std::round(from.x);
+        if (i % 8 == 0) from.z = std::round(from.z);
+        Vector3 direction =
+            i % 3 == 0 ? Vector3::Down() : Vector3{random.Range(-0.5f, 0.5f), -1.0f, random.Range(-0.5f, 0.5f)};
+        direction = direction.Normalized();
+        const float radius = i % 5 == 0 ? 0.0f : random.Range(0.05f, 0.4f);
+        const float reach = 1.2f;
+        RaycastHit shortHit, longHit;
+        const bool shortFound = world.SphereCast(from, radius, direction, shortHit, reach);
+        const bool longFound = world.SphereCast(from, radius, direction, longHit, 60.0f);
+        ASSERT_EQ(shortFound, longFound && longHit.Distance <= reach);
+        if (!shortFound) continue;
+        ++hits;
+        EXPECT_EQ(shortHit.HitCollider, longHit.HitCollider);
+        EXPECT_EQ(shortHit.Distance, longHit.Distance);
+        EXPECT_EQ(shortHit.Point.x, longHit.Point.x);
+        EXPECT_EQ(shortHit.Point.y, longHit.Point.y);
+        EXPECT_EQ(shortHit.Point.z, longHit.Point.z);
+        RaycastHit shortAll[8], longAll[8];
+        const int n = world.RaycastAll(from, direction, shortAll, reach);
+        const int m = world.RaycastAll(from, direction, longAll, 60.0f);
+        int within = 0;
+        while (within < m && longAll[within].Distance <= reach) ++within;
+        ASSERT_EQ(n, within);
+        for (int k = 0; k < n; ++k) EXPECT_EQ(shortAll[k].HitCollider, longAll[k].HitCollider);
+    }
+    EXPECT_GT(hits, 300);
+}
+
+TEST_F(Queries, CastsMeetAStaticColliderAsItIsTurnedNow) {
+    // A long plank turned between casts: each cast finds it where it lies after the turn, with its sloped face's
+    // normal, never as it lay when the cast before looked at it.
+    GameObject* plank = Object("Plank", {0, 0, 0});
+    Box(plank, {6, 0.2f, 1});
+    for (const float yaw : {0.0f, 90.0f, 90.0f, 45.0f, 0.0f}) {
+        SCOPED_TRACE("yaw " + std::to_string(yaw));
+        plank->GetTransform()->SetRotation(Quaternion::Euler(0, yaw, 10));
+        Step();
+        const Quaternion turn = Quaternion::Euler(0, yaw, 10);
+        const Vector3 along = turn * Vector3::Right(), up = turn * Vector3::Up();
+        for (const float radius : {0.0f, 0.2f}) {
+            RaycastHit hit;
+            const Vector3 from = along * 2.5f + Vector3{0, 3, 0};
+            ASSERT_TRUE(world.SphereCast(from, radius, Vector3::Down(), hit, 2.9f));
+            EXPECT_TRUE(Near(hit.Normal, up, 1e-3f));
+            // Off the plank's end where it lay before: nothing.
+            const Vector3 across = turn * Vector3::Forward();
+            EXPECT_FALSE(world.SphereCast(across * 2.5f + Vector3{0, 3, 0}, radius, Vector3::Down(), hit, 2.9f));
+        }
+    }
+}
+
 TEST_F(Queries, OverlapFillsAtMostTheBufferWithDistinctColliders) {
     for (int i = 0; i < 10; ++i) {
         const float a = float(i) * 0.6283f;

@@ -77,6 +77,11 @@ struct ColliderRecord {
     uint64_t FixedPathVersion = 0;
     Vector3 FixedBodyScale;
     btTransform OffsetInBody = btTransform::getIdentity();
+    // Queries: the rotation the last one took from the basis of the shape's pose, and that basis. A collider that
+    // has not turned since (the level's floor) hands the same rotation back without taking it apart again.
+    mutable bool QueryRotationKnown = false;
+    mutable btMatrix3x3 QueryBasis = btMatrix3x3::getIdentity();
+    mutable btQuaternion QueryRotation = btQuaternion::getIdentity();
 };
 
 struct BodyRecord {
@@ -104,6 +109,10 @@ struct BodyRecord {
     btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
     btVector3 Torque{0, 0, 0}, AngularAcceleration{0, 0, 0}, AngularImpulse{0, 0, 0}, AngularVelocityChange{0, 0, 0};
     bool HasMovePosition = false, HasMoveRotation = false;
+    // The body's lossy scale as the collider sync pass numbered ScalePass took it: nothing moves during a pass, so
+    // its colliders share one reading.
+    mutable uint32_t ScalePass = 0;
+    mutable Vector3 PassScale;
     Vector3 MovePosition;
     Quaternion MoveRotation;
 };
@@ -199,6 +208,9 @@ struct PhysicsWorldImpl {
     // Step.
     void ApplyPendingMoves();
     void SyncColliders();
+    /// The body's lossy scale, read once per collider sync pass.
+    Vector3 BodyScale(const BodyRecord& i_Body) const;
+    uint32_t SyncPass = 0;
     void SyncBodies(float i_Dt);
     void ClearChangedFlags();
     void WriteBack();
@@ -222,6 +234,8 @@ struct PhysicsWorldImpl {
     void ScheduleDelivery();
 
     // Queries.
+    /// Scratch of the tree walk short casts take (kept, so a cast allocates nothing once it has grown).
+    std::vector<const btDbvtNode*> QueryStack;
     bool QueryAccepts(const ColliderRecord* i_Record, uint32_t i_Mask, bool i_HitTriggers) const;
     bool HitTriggers(eQueryTriggerInteraction i_Triggers) const {
         return i_Triggers == eQueryTriggerInteraction::UseGlobal ? Settings.QueriesHitTriggers
