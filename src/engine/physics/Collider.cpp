@@ -18,11 +18,15 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    if (m_IgnoreCount == 0) return;
-    if (auto* world = GetGameObject()->GetScene()->FindModule<PhysicsWorld>()) world->ForgetCollider(this);
+    if (m_IgnoreCount == 0 && !m_Parked) return;
+    auto* world = GetGameObject()->GetScene()->FindModule<PhysicsWorld>();
+    if (!world) return;
+    if (m_Parked) world->DropParked(this);
+    if (m_IgnoreCount != 0) world->ForgetCollider(this);
 }
 
 void Collider::GeometryChanged() {
+    ++m_GeometryVersion;
     if (m_World) m_World->ColliderChanged(this);
 }
 

@@ -59,7 +59,9 @@ private:
     float m_Bounciness = 0.0f;
     PhysicsWorld* m_World = nullptr;    // set while the collider is in the world
     ColliderRecord* m_Record = nullptr; // its physics state while in the world
+    ColliderRecord* m_Parked = nullptr; // its physics state kept while it is switched off
     int m_IgnoreCount = 0;              // colliders it is told to ignore
+    uint32_t m_GeometryVersion = 0;     // counts GeometryChanged calls, so a kept shape can tell it is stale
 };
 
 /// A box of `Size` (local units, scaled by the object's scale) around `Center`.

@@ -74,6 +74,10 @@ public:
     void AddBody(Rigidbody* i_Body);
     void RemoveBody(Rigidbody* i_Body);
     void BodyChanged(Rigidbody* i_Body);
+    /// A collider or body switched off keeps its Bullet objects for when it is switched on again; destroyed, it
+    /// lets them go.
+    void DropParked(Collider* i_Collider);
+    void DropParked(Rigidbody* i_Body);
 
 private:
     std::unique_ptr<PhysicsWorldImpl> m_Impl;

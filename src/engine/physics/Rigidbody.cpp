@@ -30,6 +30,11 @@ void Rigidbody::OnDisable() {
     if (m_World) m_World->RemoveBody(this);
 }
 
+void Rigidbody::OnDestroy() {
+    if (!m_Parked) return;
+    if (auto* world = GetGameObject()->GetScene()->FindModule<PhysicsWorld>()) world->DropParked(this);
+}
+
 void Rigidbody::SetMass(float i_Mass) {
     m_Mass = std::max(1e-4f, i_Mass);
     if (m_World) m_World->BodyChanged(this);

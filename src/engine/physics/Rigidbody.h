@@ -91,6 +91,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
@@ -110,6 +111,7 @@ private:
     Vector3 m_Velocity, m_AngularVelocity;
     PhysicsWorld* m_World = nullptr; // set while the body is in the world
     BodyRecord* m_Record = nullptr;
+    BodyRecord* m_Parked = nullptr; // its physics state kept while it is switched off
 };
 
 } // namespace engine
