@@ -97,7 +97,11 @@ void CannonBlast::ScatterPieces(const engine::SliceResult& i_Result, Vector3 i_C
         if (!piece) continue;
         piece->SetTag(debrisTag);
         piece->SetLayer(debrisLayer);
-        piece->AddComponent<SliceDebris>();
+        // A piece the slicer built again keeps its removal timer, switched off: switched on, it starts afresh.
+        if (SliceDebris* timer = piece->GetComponent<SliceDebris>())
+            timer->SetEnabled(true);
+        else
+            piece->AddComponent<SliceDebris>();
         auto* body = piece->GetComponent<engine::Rigidbody>();
         if (!body) continue;
         Vector3 away = piece->GetTransform()->Position() - i_Center;

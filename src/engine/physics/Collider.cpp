@@ -51,6 +51,14 @@ void Collider::SetBounciness(float i_Bounciness) {
     GeometryChanged();
 }
 
+void Collider::ResetSettings() {
+    m_IsTrigger = false;
+    m_Center = Vector3::Zero();
+    m_Friction = kDefaultFriction;
+    m_Bounciness = 0.0f;
+    GeometryChanged();
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
     for (GameObject* g = GetGameObject(); g; g = g->Parent())
         if (Rigidbody* rb = g->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;

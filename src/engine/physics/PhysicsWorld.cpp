@@ -1203,6 +1203,32 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& i_Settings) {
     w.RefilterAll();
 }
 
+void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
+    PhysicsWorldImpl& w = *m_Impl;
+    // A body's collider lists are given room for a few colliders each, as a car part or a piece has.
+    constexpr size_t kSolidsRoom = 8, kTriggersRoom = 4;
+    const size_t colliders = size_t(std::max(0, i_Colliders)), bodies = size_t(std::max(0, i_Bodies));
+    const size_t allColliders = w.Colliders.size() + w.ParkedColliders.size() + w.SpareColliders.size() + colliders;
+    const size_t allBodies = w.Bodies.size() + w.ParkedBodies.size() + w.SpareBodies.size() + bodies;
+    for (auto* list : {&w.Colliders, &w.ParkedColliders, &w.SpareColliders}) list->reserve(allColliders);
+    for (auto* list : {&w.Bodies, &w.ParkedBodies, &w.SpareBodies}) list->reserve(allBodies);
+    w.RetiredShapes.reserve(allColliders);
+    w.PendingMoves.reserve(allBodies);
+    w.DynamicBodies.reserve(allBodies);
+    w.KinematicBodies.reserve(allBodies);
+    while (w.SpareColliders.size() < colliders) w.SpareColliders.push_back(std::make_unique<ColliderRecord>());
+    for (auto& b : w.SpareBodies) {
+        b->Solids.reserve(kSolidsRoom);
+        b->Triggers.reserve(kTriggersRoom);
+    }
+    while (w.SpareBodies.size() < bodies) {
+        auto record = std::make_unique<BodyRecord>();
+        record->Solids.reserve(kSolidsRoom);
+        record->Triggers.reserve(kTriggersRoom);
+        w.SpareBodies.push_back(std::move(record));
+    }
+}
+
 btDiscreteDynamicsWorld* PhysicsWorld::BulletWorld() const { return m_Impl->World.get(); }
 
 const PhysicsSettings& PhysicsWorld::Settings() const { return m_Impl->Settings; }
@@ -1215,7 +1241,7 @@ void PhysicsWorld::SetGravity(Vector3 i_Gravity) {
     if (!w.World) return;
     w.World->setGravity(ToBt(i_Gravity));
     for (auto& b : w.Bodies) {
-        if (!b->Body || b->Kinematic || !b->Owner || !b->Owner->m_UseGravity) continue;
+        if (!b->Body || b->Unparked || b->Kinematic || !b->Owner || !b->Owner->m_UseGravity) continue;
         b->Body->setGravity(ToBt(i_Gravity));
         if (b->InWorld) b->Body->activate(true);
     }
@@ -1360,7 +1386,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* i_Body) {
     PhysicsWorldImpl& w = *m_Impl;
     BodyRecord* record = i_Body->m_Record;
     if (!record) return;
-    if (record->Body) {
+    if (record->Body && !record->Unparked) {
         i_Body->m_Velocity = FromBt(record->Body->getLinearVelocity());
         i_Body->m_AngularVelocity = FromBt(record->Body->getAngularVelocity());
     }

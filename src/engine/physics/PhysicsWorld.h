@@ -62,6 +62,10 @@ public:
                       uint32_t i_LayerMask = kAllLayers,
                       eQueryTriggerInteraction i_Triggers = eQueryTriggerInteraction::UseGlobal);
 
+    /// Room for `i_Colliders` more colliders and `i_Bodies` more bodies to join the world (and leave it again)
+    /// without allocating: records made now, for a level's objects that are switched on during play.
+    void ReserveRecords(int i_Colliders, int i_Bodies);
+
     /// The Bullet world behind this one, or null before the first collider or body joins. Only for benchmarks
     /// and tools that count or copy what is simulated; game code uses the calls above.
     btDiscreteDynamicsWorld* BulletWorld() const;

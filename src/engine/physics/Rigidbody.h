@@ -84,6 +84,10 @@ public:
                            eForceMode i_Mode = eForceMode::Force,
                            engine::SourceLocation i_Site = engine::SourceLocation::current());
 
+    /// Back to a new body's settings (mass, drags, gravity, motion kind, constraints, centre of mass,
+    /// interpolation) and at rest; for a body out of the world, whose object is being reused.
+    void ResetSettings();
+
     bool IsSleeping() const;
     /// Puts a dynamic body to sleep until something touches or wakes it.
     void Sleep();

@@ -10,18 +10,9 @@
 
 namespace engine {
 
-namespace {
-
-/// A mesh to cut and where it sits in the cut object's frame.
-struct Source {
-    const MeshFilter* Filter;
-    const MeshRenderer* Renderer;
-    Matrix4x4 ToFrame;
-};
-
 /// The object's meshes and those below it, leaving out branches that are bodies or sliceables of their own.
-void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
-                   std::vector<Source>& o_Sources) {
+void Slicer::GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
+                           std::vector<Source>& o_Sources) {
     if (i_Object != i_Root && (i_Object->GetComponent<Rigidbody>() || i_Object->GetComponent<Sliceable>())) return;
     const auto* filter = i_Object->GetComponent<MeshFilter>();
     const auto* renderer = i_Object->GetComponent<MeshRenderer>();
@@ -30,8 +21,6 @@ void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const M
     for (int i = 0; i < i_Object->ChildCount(); ++i)
         GatherSources(i_Object->Child(i), i_Root, i_WorldToFrame, o_Sources);
 }
-
-} // namespace
 
 SliceComponentManager::SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane)
     : Target(i_Target), Plane(i_Plane) {
@@ -63,8 +52,10 @@ bool Slicer::Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i
 
 void Slicer::RunPending() {
     m_Scheduled = false;
-    // Callbacks may ask for further cuts; those wait for the next frame's end.
-    std::vector<Pending> batch;
+    // Callbacks may ask for further cuts; those wait for the next frame's end. The two lists trade places, so
+    // both keep their room.
+    std::vector<Pending>& batch = m_DummyBatch;
+    batch.clear();
     batch.swap(m_Pending);
     for (Pending& p : batch) {
         GameObject* target = p.Request.Components.Target.Get();
@@ -74,6 +65,7 @@ void Slicer::RunPending() {
         if (Sliceable* owner = p.Owner.Get()) owner->OnSliceFinished(result);
         if (p.CallBack) p.CallBack(result);
     }
+    batch.clear();
 }
 
 SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
@@ -86,7 +78,8 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     // The pieces are built in the original's position and orientation at unit scale, so its scale is baked in.
     const Transform* frame = target->GetTransform();
     const Matrix4x4 worldToFrame = Matrix4x4::TRS(frame->Position(), frame->Rotation(), Vector3::One()).Inverse();
-    std::vector<Source> sources;
+    std::vector<Source>& sources = m_DummySources;
+    sources.clear();
     GatherSources(target, target, worldToFrame, sources);
     if (sources.empty()) return result;
 
@@ -99,7 +92,8 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     m_DummyNegative.Clear();
     const int count = int(sources.size());
     bool crossed = false;
-    std::vector<std::shared_ptr<Material>> materials(size_t(count * 2));
+    std::vector<std::shared_ptr<Material>>& materials = m_DummyMaterials;
+    materials.assign(size_t(count * 2), nullptr);
     for (int i = 0; i < count; ++i) {
         const Source& s = sources[size_t(i)];
         crossed |=
@@ -124,32 +118,75 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     result.Positive = Ref<GameObject>(positive);
     result.Negative = Ref<GameObject>(negative);
     result.VertexCount = int(m_DummyPositive.Positions.size() + m_DummyNegative.Positions.size());
+    materials.clear();
     return result;
+}
+
+GameObject* Slicer::TakeBackPiece(Transform* i_Parent) {
+    for (size_t i = 0; i < m_Pieces.size(); ++i) {
+        GameObject* piece = m_Pieces[i].Get();
+        // Destroyed (with its level), or missing a part of a piece: forgotten.
+        if (!piece || !piece->GetComponent<MeshFilter>() || !piece->GetComponent<MeshRenderer>() ||
+            !piece->GetComponent<MeshCollider>() || !piece->GetComponent<Rigidbody>()) {
+            m_Pieces.erase(m_Pieces.begin() + long(i--));
+            continue;
+        }
+        if (piece->ActiveSelf()) continue;
+        m_Pieces.erase(m_Pieces.begin() + long(i));
+        // New ids and handles, last among its siblings as a new object is; then where a new piece would be.
+        m_Scene.Renew(piece);
+        Transform* t = piece->GetTransform();
+        t->SetParent(i_Parent, false);
+        t->SetLocalScale(Vector3::One());
+        for (const auto& c : piece->Components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || dynamic_cast<Renderer*>(b) || dynamic_cast<Collider*>(b) || dynamic_cast<Rigidbody*>(b)) continue;
+            b->SetEnabled(false);
+        }
+        return piece;
+    }
+    return nullptr;
 }
 
 GameObject* Slicer::BuildPiece(GameObject* i_Original, Transform* i_Parent, const MeshPiece& i_Piece,
                                const std::vector<std::shared_ptr<Material>>& i_Materials, float i_Mass,
                                const char* i_Suffix) {
-    GameObject* piece = m_Scene.CreateInactiveGameObject(i_Original->Name() + i_Suffix, i_Parent);
+    m_DummyName.assign(i_Original->Name()).append(i_Suffix);
+    GameObject* piece = TakeBackPiece(i_Parent);
+    const bool reused = piece != nullptr;
+    if (!reused)
+        piece = m_Scene.CreateInactiveGameObject(m_DummyName, i_Parent);
+    else
+        piece->SetName(m_DummyName);
     piece->SetTag(i_Original->Tag());
     piece->SetLayer(i_Original->Layer());
     const Transform* from = i_Original->GetTransform();
     piece->GetTransform()->SetPositionAndRotation(from->Position(), from->Rotation());
 
-    piece->AddComponent<MeshFilter>(i_Piece.ToMesh());
-    auto* renderer = piece->AddComponent<MeshRenderer>();
+    MeshFilter* filter = reused ? piece->GetComponent<MeshFilter>() : piece->AddComponent<MeshFilter>();
+    // A mesh held by nothing else is written over; one shared since (a copy asked for) is left to its holders.
+    if (filter->SharedMesh && filter->SharedMesh.use_count() == 1)
+        i_Piece.WriteTo(*filter->SharedMesh);
+    else
+        filter->SharedMesh = i_Piece.ToMesh();
+    auto* renderer = reused ? piece->GetComponent<MeshRenderer>() : piece->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterials(i_Materials);
     if (const auto* source = i_Original->GetComponent<MeshRenderer>(); source && source->HasPropertyBlock())
         renderer->SetPropertyBlock(source->PropertyBlock());
+    else if (renderer->HasPropertyBlock())
+        renderer->SetPropertyBlock(MaterialPropertyBlock{});
 
-    auto* collider = piece->AddComponent<MeshCollider>();
+    auto* collider = reused ? piece->GetComponent<MeshCollider>() : piece->AddComponent<MeshCollider>();
+    if (reused) collider->ResetSettings();
     collider->SetVertices(i_Piece.Positions);
-    auto* body = piece->AddComponent<Rigidbody>();
+    auto* body = reused ? piece->GetComponent<Rigidbody>() : piece->AddComponent<Rigidbody>();
+    if (reused) body->ResetSettings();
     body->SetMass(i_Mass);
     if (const auto* source = i_Original->GetComponent<Rigidbody>(); source && !source->IsKinematic()) {
         body->SetVelocity(source->Velocity());
         body->SetAngularVelocity(source->AngularVelocity());
     }
+    m_Pieces.emplace_back(piece);
     piece->SetActive(true);
     return piece;
 }

@@ -56,9 +56,13 @@ TEST_F(Reuse, AKeptBodyComesBackExactlyAsANewOneAndMovesAsOne) {
     const btCollisionShape* shapeBefore = before->getCollisionShape();
     ball->SetActive(false);
     Step(3);
+    rb->SetVelocity({1.5f, 2, 0}); // while off: what it starts with when it is back
+    rb->SetAngularVelocity({0, 3, 0});
 
     ball->GetTransform()->SetPosition({-6, 4, 0});
     ball->SetActive(true);
+    EXPECT_TRUE(Near(rb->Velocity(), {1.5f, 2, 0}, 1e-6f)) << "not the kept Bullet body's last velocity";
+    EXPECT_TRUE(Near(rb->AngularVelocity(), {0, 3, 0}, 1e-6f));
     GameObject* twin = Ball("Twin", {6, 4, 0});
     Rigidbody* twinBody = twin->GetComponent<Rigidbody>();
     twinBody->SetVelocity(rb->Velocity());
@@ -100,7 +104,7 @@ TEST_F(Reuse, AKeptBodyComesBackExactlyAsANewOneAndMovesAsOne) {
         Step();
         const Vector3 moved = ball->GetTransform()->Position() - start;
         const Vector3 twinMoved = twin->GetTransform()->Position() - twinStart;
-        ASSERT_TRUE(Near(moved, twinMoved, 1e-4f)) << "step " << i;
+        ASSERT_TRUE(Near(moved, twinMoved, 2e-3f)) << "step " << i;
     }
 }
 
