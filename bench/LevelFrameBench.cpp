@@ -104,12 +104,14 @@ public:
         // The main scene always has the haptics manager; made on demand it would be built at the player's first
         // sawing, inside the timed window at some sizes.
         HapticManager::Instance();
+        // One pickup effect for each crate the hazard fight breaks (the level's and the reserve ones), as the
+        // shipped pool has one for each of a level's crates.
         engine::InstantiateJson(*m_Scene, R"({"name": "PoolManager", "components": [{"type": "PoolManager",
             "PoolItemsDefinition": {
               "Spark": {"Template": "prefabs/effects/Spark.json", "InitialQuantity": 8},
               "DeathPoof": {"Template": "prefabs/effects/DeathPoof.json", "InitialQuantity": 8},
               "CarPartExplosion": {"Template": "prefabs/effects/CarPartExplosion.json", "InitialQuantity": 24},
-              "InteractableVFX": {"Template": "prefabs/effects/InteractableVFX.json", "InitialQuantity": 4},
+              "InteractableVFX": {"Template": "prefabs/effects/InteractableVFX.json", "InitialQuantity": 12},
               "CannonExplode": {"Template": "prefabs/effects/CannonExplode.json", "InitialQuantity": 4},
               "CannonBall": {"Template": "prefabs/cannons/CannonBall.json", "InitialQuantity": 4}}}]})",
                                 "pools");

@@ -76,9 +76,14 @@ void CannonBlast::SliceParts(Vector3 i_Center, const BlastScatter& i_Scatter) {
         const Vector3 at = renderer ? renderer->Bounds().center : part->GetTransform()->Position();
         const Vector3 side = part->Character() ? part->Character()->GetTransform()->Right() : Vector3::Right();
         const engine::SlicePlane plane = CutThrough(at, i_Center, side);
-        const BlastScatter scatter = i_Scatter;
-        part->Slice(plane, s_BlastId, [plane, i_Center, scatter](const engine::SliceResult& i_Result) {
-            ScatterPieces(i_Result, plane.Normal, i_Center, scatter);
+        // The callback carries only the number of its cut's record, small enough to live inside it, so asking
+        // for the cut allocates nothing for it; the cuts of a frame run at its end, long before the ring wraps.
+        const int slot = s_NextCut;
+        s_NextCut = (s_NextCut + 1) % int(s_Cuts.size());
+        s_Cuts[size_t(slot)] = {plane.Normal, i_Center, i_Scatter};
+        part->Slice(plane, s_BlastId, [slot](const engine::SliceResult& i_Result) {
+            const PendingCut& cut = s_Cuts[size_t(slot)];
+            ScatterPieces(i_Result, cut.Normal, cut.Center, cut.Scatter);
         });
     }
     m_DummySliceables.clear();

@@ -25,12 +25,27 @@ void Slicer::GatherSources(const GameObject* i_Object, const GameObject* i_Root,
 SliceComponentManager::SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane)
     : Target(i_Target), Plane(i_Plane) {
     if (!i_Target) return;
-    std::vector<Collider*> colliders;
-    i_Target->GetComponentsInChildren(colliders, true);
-    Colliders.assign(colliders.begin(), colliders.end());
+    // Gathered in a list kept for the next request (main thread only), then copied into the request's own.
+    static std::vector<Collider*> s_DummyColliders;
+    s_DummyColliders.clear();
+    i_Target->GetComponentsInChildren(s_DummyColliders, true);
+    Colliders.assign(s_DummyColliders.begin(), s_DummyColliders.end());
+    s_DummyColliders.clear();
 }
 
-bool Sliceable::IsSlicePending() const { return GetComponent<SlicePending>() != nullptr; }
+bool Sliceable::IsSlicePending() const {
+    const Scene* scene = GetGameObject()->GetScene();
+    const Slicer* slicer = scene ? scene->FindModule<Slicer>() : nullptr;
+    return slicer && slicer->IsPending(GetGameObject());
+}
+
+bool Slicer::IsPending(const GameObject* i_Target) const {
+    for (const Pending& p : m_Pending)
+        if (p.Request.Components.Target.Get() == i_Target) return true;
+    for (size_t i = m_BatchNext; i < m_DummyBatch.size(); ++i)
+        if (m_DummyBatch[i].Request.Components.Target.Get() == i_Target) return true;
+    return false;
+}
 
 bool Sliceable::SliceObject(const SlicePlane& i_Plane, SliceCallback i_CallBack) {
     Scene* scene = GetGameObject()->GetScene();
@@ -40,8 +55,7 @@ bool Sliceable::SliceObject(const SlicePlane& i_Plane, SliceCallback i_CallBack)
 
 bool Slicer::Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i_CallBack) {
     GameObject* target = i_Request.Components.Target.Get();
-    if (!target || target->GetComponent<SlicePending>()) return false;
-    target->AddComponent<SlicePending>();
+    if (!target || IsPending(target)) return false;
     m_Pending.push_back({Ref<Sliceable>(i_Owner), std::move(i_Request), std::move(i_CallBack)});
     if (!m_Scheduled) {
         m_Scheduled = true;
@@ -57,15 +71,16 @@ void Slicer::RunPending() {
     std::vector<Pending>& batch = m_DummyBatch;
     batch.clear();
     batch.swap(m_Pending);
-    for (Pending& p : batch) {
+    for (m_BatchNext = 0; m_BatchNext < batch.size();) {
+        Pending& p = batch[m_BatchNext++]; // no longer pending while it is carried out
         GameObject* target = p.Request.Components.Target.Get();
         if (!target) continue;
-        if (SlicePending* marker = target->GetComponent<SlicePending>()) m_Scene.DestroyImmediate(marker);
         const SliceResult result = SliceNow(p.Request);
         if (Sliceable* owner = p.Owner.Get()) owner->OnSliceFinished(result);
         if (p.CallBack) p.CallBack(result);
     }
     batch.clear();
+    m_BatchNext = 0;
 }
 
 SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {

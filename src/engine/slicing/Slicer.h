@@ -1,5 +1,5 @@
 // The scene side of slicing: a sliceable base class for objects that may be cut, the request and result records,
-// the marker an object carries while its cut is being carried out, and the scene module that carries cuts out at
+// and the scene module that keeps the cuts asked for (an object waiting for its cut is pending) and carries them out at
 // the end of the frame (never inside a physics callback), building two new objects with meshes, colliders and
 // bodies in place of the original, which is deactivated.
 //
@@ -65,9 +65,6 @@ struct SliceResult {
 
 using SliceCallback = std::function<void(const SliceResult&)>;
 
-/// Carried by an object from the moment its cut is asked for until the cut has been carried out.
-class SlicePending final : public Component {};
-
 /// Base of the objects that may be cut. Subclasses decide whether to accept a cut (Slice), fill the request
 /// (PrepareData) and react to the result (OnSliceFinished).
 class Sliceable : public Behaviour {
@@ -90,7 +87,11 @@ protected:
 /// Carries out the cuts asked for during a frame, at its end.
 class Slicer final : public SceneModule {
 public:
-    explicit Slicer(Scene& i_Scene) : m_Scene(i_Scene) { m_Pieces.reserve(256); }
+    explicit Slicer(Scene& i_Scene) : m_Scene(i_Scene) {
+        m_Pieces.reserve(256);
+        m_Pending.reserve(32);
+        m_DummyBatch.reserve(32);
+    }
     /// Queues a cut of the request's target and marks it pending. False when the target is missing or already
     /// pending.
     bool Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i_CallBack);
@@ -98,6 +99,8 @@ public:
     /// and the original is deactivated. Used by Request at the end of the frame; tests and tools may call it directly.
     SliceResult SliceNow(const SliceRequest& i_Request);
     size_t PendingCount() const { return m_Pending.size(); }
+    /// Whether a cut of the object has been asked for and not yet carried out.
+    bool IsPending(const GameObject* i_Target) const;
 
 private:
     struct Pending {
@@ -126,6 +129,7 @@ private:
     MeshSlicer m_Slicer;
     MeshPiece m_DummyPositive, m_DummyNegative;
     std::vector<Pending> m_DummyBatch;
+    size_t m_BatchNext = 0; // the first cut of the running batch not yet carried out
     std::vector<Source> m_DummySources;
     std::vector<std::shared_ptr<Material>> m_DummyMaterials;
     std::string m_DummyName;
