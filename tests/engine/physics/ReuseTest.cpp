@@ -54,6 +54,7 @@ TEST_F(Reuse, AKeptBodyComesBackExactlyAsANewOneAndMovesAsOne) {
     btRigidBody* before = BulletBodyOf(rb);
     ASSERT_NE(before, nullptr);
     const btCollisionShape* shapeBefore = before->getCollisionShape();
+    const int colliderId = ball->GetComponent<SphereCollider>()->GetInstanceID(), bodyId = rb->GetInstanceID();
     ball->SetActive(false);
     Step(3);
     rb->SetVelocity({1.5f, 2, 0}); // while off: what it starts with when it is back
@@ -74,6 +75,9 @@ TEST_F(Reuse, AKeptBodyComesBackExactlyAsANewOneAndMovesAsOne) {
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(kept, before) << "the body is the one it had";
+    EXPECT_EQ(ball->GetComponent<SphereCollider>()->GetInstanceID(), colliderId) << "and its collider and body are";
+    EXPECT_EQ(rb->GetInstanceID(), bodyId);
+    EXPECT_EQ(ball->Name(), "Ball");
     EXPECT_EQ(kept->getCollisionShape(), shapeBefore) << "and so is its shape";
     auto same = [](const btVector3& a, const btVector3& b) { return a == b; };
     EXPECT_TRUE(same(kept->getLinearVelocity(), fresh->getLinearVelocity()));
