@@ -34,6 +34,20 @@ struct BlockPool::FreeBlock {
     FreeBlock* Next;
 };
 
+// Starts each chunk, before its blocks (16 bytes, so the blocks keep the heap's 16-byte alignment).
+struct BlockPool::Chunk {
+    Chunk* Next;
+    char Padding[16 - sizeof(Chunk*)];
+};
+
+BlockPool::~BlockPool() {
+    for (Chunk* c = m_Chunks; c;) {
+        Chunk* next = c->Next;
+        std::free(c);
+        c = next;
+    }
+}
+
 void* BlockPool::Allocate(size_t i_Size, size_t i_Alignment) {
     // Room for the header and for moving the block up to a stricter alignment than 16.
     const size_t extra = i_Alignment > kHeader ? i_Alignment - kHeader : 0;
@@ -105,9 +119,12 @@ char* BlockPool::Take(uint32_t i_Class) {
     // at once, so that even then the heap is asked rarely.
     const size_t size = size_t(1) << (kSmallestShift + i_Class);
     const size_t count = size >= kChunk ? 1 : kChunk / size;
-    char* chunk = static_cast<char*>(std::malloc(size * count));
-    if (!chunk) return nullptr;
+    auto* head = static_cast<Chunk*>(std::malloc(sizeof(Chunk) + size * count));
+    if (!head) return nullptr;
+    char* chunk = reinterpret_cast<char*>(head + 1);
     std::lock_guard<std::mutex> lock(m_Mutex);
+    head->Next = m_Chunks;
+    m_Chunks = head;
     for (size_t i = 1; i < count; ++i) {
         auto* block = reinterpret_cast<FreeBlock*>(chunk + i * size);
         block->Next = m_Free[i_Class];

@@ -12,6 +12,13 @@ namespace engine {
 
 class BlockPool {
 public:
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    /// Gives the chunks back; every block of the pool must have been freed (pools that live as long as the
+    /// program are simply never destroyed).
+    ~BlockPool();
+
     /// A block of at least `i_Size` bytes aligned to `i_Alignment` (16 or more, a power of two); null when the
     /// heap has nothing left.
     void* Allocate(size_t i_Size, size_t i_Alignment = 16);
@@ -28,7 +35,9 @@ private:
     char* Take(uint32_t i_Class);
     std::mutex m_Mutex;
     struct FreeBlock;
+    struct Chunk;
     FreeBlock* m_Free[kClasses] = {};
+    Chunk* m_Chunks = nullptr; // every chunk taken from the heap, linked through its first bytes
 };
 
 } // namespace engine
