@@ -34,14 +34,15 @@ template <class T> struct RecycledAllocator {
         }
         ::operator delete(i_Block);
     }
-    // One list per block size: only blocks of this T go back to it.
+    // One list per block size: only blocks of this T go back to it. Never destroyed, so the blocks it holds stay
+    // reachable to the end of the program.
     static std::vector<void*>& Spare() {
-        static std::vector<void*> s_Spare = [] {
-            std::vector<void*> v;
-            v.reserve(64);
+        static std::vector<void*>* s_Spare = [] {
+            auto* v = new std::vector<void*>();
+            v->reserve(64);
             return v;
         }();
-        return s_Spare;
+        return *s_Spare;
     }
     template <class U> bool operator==(const RecycledAllocator<U>&) const { return true; }
 };
