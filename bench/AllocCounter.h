@@ -8,4 +8,9 @@ namespace engine_bench {
 /// includes every operator new (it allocates through malloc) and Bullet's own allocator (malloc underneath).
 uint64_t AllocCount();
 
+/// While on, and only when the environment variable GEARSAW_ALLOC_TRACE names a file, every allocation appends
+/// the return addresses of its call stack to that file (one line per allocation, hexadecimal), for finding who
+/// allocates: `scripts/alloc-callers` turns the file into a table of callers.
+void TraceAllocs(bool i_On);
+
 } // namespace engine_bench

@@ -30,6 +30,7 @@
 #include "app/GameTypes.h"
 #include "cannons/Canoon.h"
 #include "config/GameConfig.h"
+#include "core/CombatEvents.h"
 #include "core/TargetRuntimeSet.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Core.h"
@@ -87,8 +88,9 @@ struct WorldCounts {
 /// bots switched off beyond the count. The floor never drops, nobody dies and nothing breaks.
 class FightingLevel {
 public:
-    /// `i_Hazards`: the level's mortars fire and its crates break, as in the game.
-    explicit FightingLevel(int i_Cars, bool i_Hazards = false) {
+    /// `i_Hazards`: the level's mortars fire and its crates break, as in the game. `i_ReserveCrates` more crates
+    /// stand far outside the arena, where no car reaches them, for BreakReserveCrate.
+    explicit FightingLevel(int i_Cars, bool i_Hazards = false, int i_ReserveCrates = 0) {
         RegisterOnce();
         engine::DataDir::Set(m_Data.Path());
         ProgressStore::Close();
@@ -102,12 +104,14 @@ public:
         // The main scene always has the haptics manager; made on demand it would be built at the player's first
         // sawing, inside the timed window at some sizes.
         HapticManager::Instance();
+        // One pickup effect for each crate the hazard fight breaks (the level's and the reserve ones), as the
+        // shipped pool has one for each of a level's crates.
         engine::InstantiateJson(*m_Scene, R"({"name": "PoolManager", "components": [{"type": "PoolManager",
             "PoolItemsDefinition": {
               "Spark": {"Template": "prefabs/effects/Spark.json", "InitialQuantity": 8},
               "DeathPoof": {"Template": "prefabs/effects/DeathPoof.json", "InitialQuantity": 8},
               "CarPartExplosion": {"Template": "prefabs/effects/CarPartExplosion.json", "InitialQuantity": 24},
-              "InteractableVFX": {"Template": "prefabs/effects/InteractableVFX.json", "InitialQuantity": 4},
+              "InteractableVFX": {"Template": "prefabs/effects/InteractableVFX.json", "InitialQuantity": 12},
               "CannonExplode": {"Template": "prefabs/effects/CannonExplode.json", "InitialQuantity": 4},
               "CannonBall": {"Template": "prefabs/cannons/CannonBall.json", "InitialQuantity": 4}}}]})",
                                 "pools");
@@ -141,6 +145,19 @@ public:
             for (Canoon* mortar : mortars) mortar->GetGameObject()->SetActive(false);
             for (Interactables* crate : crates) crate->GetGameObject()->SetActive(false);
         }
+        for (int i = 0; i < i_ReserveCrates; ++i) {
+            engine::GameObject* crate = engine::Instantiate(engine::TemplateRef{"prefabs/arena/Crate.json"},
+                                                            {60.0f + 4.0f * float(i), 0.0f, 60.0f},
+                                                            engine::Quaternion::Identity(), level->GetTransform());
+            m_ReserveCrates.emplace_back(crate->GetComponentInChildren<Interactables>());
+        }
+        std::vector<engine::Collider*> colliders;
+        level->GetComponentsInChildren(colliders);
+        for (engine::Collider* c : colliders)
+            if (c->GetGameObject()->CompareTag("Saw")) {
+                m_Saw = c;
+                break;
+            }
         // A car shoved off the edge is put back by Frame() instead of dying.
         level->FindDescendant("OutOfBounds")->SetActive(false);
         std::vector<CharacterBase*> all;
@@ -203,6 +220,16 @@ public:
         sound->PlayMusic(SynthClips::Get(eSynthClip::Music));
         for (int i = 0; i < 60; ++i) Frame();
     }
+    /// Breaks the next reserve crate as a saw's touch does; false when none is left.
+    bool BreakReserveCrate() {
+        while (m_NextCrate < m_ReserveCrates.size()) {
+            Interactables* crate = m_ReserveCrates[m_NextCrate++].Get();
+            if (!crate || !m_Saw) continue;
+            crate->OnTriggerEnter(m_Saw.Get());
+            return crate->IsTriggered();
+        }
+        return false;
+    }
     engine::PhysicsWorld& Physics() { return m_Scene->Module<engine::PhysicsWorld>(); }
     btDiscreteDynamicsWorld& Bullet() { return *Physics().BulletWorld(); }
     int Cars() const { return int(m_Cars.size()); }
@@ -225,6 +252,9 @@ private:
     engine::TempDir m_Data{"gearsaw-level-bench-"};
     std::unique_ptr<engine::Scene> m_Scene;
     std::vector<Car> m_Cars;
+    std::vector<engine::Ref<Interactables>> m_ReserveCrates;
+    size_t m_NextCrate = 0;
+    engine::Ref<engine::Collider> m_Saw;
 };
 
 void ReportCars(benchmark::State& state, const FightingLevel& i_Level, int i_AliveAtStart) {
@@ -278,19 +308,83 @@ void BM_LevelFrame_WithSound(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame_WithSound)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-// The level as the game plays it, mortars firing and crates breaking among 8 cars, after a long warm-up in which
-// every kind of shot, blast and burst has happened at least once: what a frame still allocates then.
-void BM_LevelEvents(benchmark::State& state) {
-    FightingLevel level(8, true);
-    for (int i = 0; i < 1800; ++i) level.Frame();
-    const uint64_t allocs = engine_bench::AllocCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        level.Frame();
-        ++frames;
+/// What happened in each frame and what the frames with each kind of event allocated. A frame's allocations count
+/// for every kind of event in it (a ball that lands as another is fired counts for both).
+class EventTally {
+public:
+    EventTally() {
+        CannonFiredEvent::Register(this, [this](engine::Vector3, float) { ++m_Frame.Shots; });
+        CannonBlastEvent::Register(this, [this](engine::Vector3) { ++m_Frame.Blasts; });
+        PickupBrokenEvent::Register(this, [this](engine::Vector3) { ++m_Frame.Pickups; });
+        CarExplodedEvent::Register(this, [this](bool, engine::Vector3) { ++m_Frame.Cars; });
     }
-    state.counters["allocs_per_frame"] = double(engine_bench::AllocCount() - allocs) / double(frames ? frames : 1);
-    state.counters["allocs"] = double(engine_bench::AllocCount() - allocs);
+    ~EventTally() {
+        CannonFiredEvent::UnRegister(this);
+        CannonBlastEvent::UnRegister(this);
+        PickupBrokenEvent::UnRegister(this);
+        CarExplodedEvent::UnRegister(this);
+    }
+    void BeginFrame() {
+        m_Frame = {};
+        m_Start = engine_bench::AllocCount();
+    }
+    void EndFrame() {
+        const uint64_t allocs = engine_bench::AllocCount() - m_Start;
+        Total.Add(1, allocs);
+        if (m_Frame.Shots) Shots.Add(m_Frame.Shots, allocs);
+        if (m_Frame.Blasts) Blasts.Add(m_Frame.Blasts, allocs);
+        if (m_Frame.Blasts && m_Frame.Cars) CarBlasts.Add(m_Frame.Blasts, allocs);
+        if (m_Frame.Pickups) Pickups.Add(m_Frame.Pickups, allocs);
+        if (!m_Frame.Shots && !m_Frame.Blasts && !m_Frame.Pickups) Quiet.Add(1, allocs);
+    }
+    struct Kind {
+        int64_t Count = 0;
+        uint64_t Allocs = 0;
+        void Add(int64_t i_Count, uint64_t i_Allocs) { Count += i_Count, Allocs += i_Allocs; }
+        double PerEvent() const { return Count ? double(Allocs) / double(Count) : 0.0; }
+    };
+    Kind Total, Quiet, Shots, Blasts, CarBlasts, Pickups;
+
+private:
+    struct Frame {
+        int Shots = 0, Blasts = 0, Pickups = 0, Cars = 0;
+    } m_Frame;
+    uint64_t m_Start = 0;
+};
+
+// The level as the game plays it, mortars firing and crates breaking among 8 cars, after a long warm-up in which
+// every kind of shot, blast and burst has happened at least once: what a frame still allocates then, and what the
+// frames with a mortar shot, a blast (and a blast that destroyed a car, whose parts it cuts) and a broken pickup
+// allocate per event. The level's own crates break early in a fight, so four more stand outside the arena and one
+// is broken every 300 frames of the window, as a saw's touch breaks it (one more in the warm-up).
+void BM_LevelEvents(benchmark::State& state) {
+    constexpr int kCrateEvery = 300;
+    FightingLevel level(8, true, 5);
+    for (int i = 0; i < 1800; ++i) {
+        if (i == 900) level.BreakReserveCrate();
+        level.Frame();
+    }
+    EventTally tally;
+    int64_t frame = 0;
+    engine_bench::TraceAllocs(true);
+    for (auto _ : state) {
+        tally.BeginFrame();
+        if (++frame % kCrateEvery == 0) level.BreakReserveCrate();
+        level.Frame();
+        tally.EndFrame();
+    }
+    engine_bench::TraceAllocs(false);
+    state.counters["allocs"] = double(tally.Total.Allocs);
+    state.counters["allocs_per_frame"] = tally.Total.PerEvent();
+    state.counters["allocs_per_quiet_frame"] = tally.Quiet.PerEvent();
+    state.counters["shots"] = double(tally.Shots.Count);
+    state.counters["allocs_per_shot"] = tally.Shots.PerEvent();
+    state.counters["blasts"] = double(tally.Blasts.Count);
+    state.counters["allocs_per_blast"] = tally.Blasts.PerEvent();
+    state.counters["car_blasts"] = double(tally.CarBlasts.Count);
+    state.counters["allocs_per_car_blast"] = tally.CarBlasts.PerEvent();
+    state.counters["pickups"] = double(tally.Pickups.Count);
+    state.counters["allocs_per_pickup"] = tally.Pickups.PerEvent();
 }
 BENCHMARK(BM_LevelEvents)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 

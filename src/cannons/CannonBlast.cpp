@@ -76,9 +76,14 @@ void CannonBlast::SliceParts(Vector3 i_Center, const BlastScatter& i_Scatter) {
         const Vector3 at = renderer ? renderer->Bounds().center : part->GetTransform()->Position();
         const Vector3 side = part->Character() ? part->Character()->GetTransform()->Right() : Vector3::Right();
         const engine::SlicePlane plane = CutThrough(at, i_Center, side);
-        const BlastScatter scatter = i_Scatter;
-        part->Slice(plane, s_BlastId, [plane, i_Center, scatter](const engine::SliceResult& i_Result) {
-            ScatterPieces(i_Result, plane.Normal, i_Center, scatter);
+        // The callback carries only the number of its cut's record, small enough to live inside it, so asking
+        // for the cut allocates nothing for it; the cuts of a frame run at its end, long before the ring wraps.
+        const int slot = s_NextCut;
+        s_NextCut = (s_NextCut + 1) % int(s_Cuts.size());
+        s_Cuts[size_t(slot)] = {plane.Normal, i_Center, i_Scatter};
+        part->Slice(plane, s_BlastId, [slot](const engine::SliceResult& i_Result) {
+            const PendingCut& cut = s_Cuts[size_t(slot)];
+            ScatterPieces(i_Result, cut.Normal, cut.Center, cut.Scatter);
         });
     }
     m_DummySliceables.clear();
@@ -97,7 +102,11 @@ void CannonBlast::ScatterPieces(const engine::SliceResult& i_Result, Vector3 i_C
         if (!piece) continue;
         piece->SetTag(debrisTag);
         piece->SetLayer(debrisLayer);
-        piece->AddComponent<SliceDebris>();
+        // A piece the slicer built again keeps its removal timer, switched off: switched on, it starts afresh.
+        if (SliceDebris* timer = piece->GetComponent<SliceDebris>())
+            timer->SetEnabled(true);
+        else
+            piece->AddComponent<SliceDebris>();
         auto* body = piece->GetComponent<engine::Rigidbody>();
         if (!body) continue;
         Vector3 away = piece->GetTransform()->Position() - i_Center;

@@ -1,6 +1,7 @@
 // The explosion of a cannon ball, shared by both kinds: an effect, a camera shake, and every car within the blast
 // radius destroyed outright; the parts of the cars it kills are cut apart and their halves thrown.
 #pragma once
+#include <array>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,14 @@ private:
     static void SliceParts(engine::Vector3 i_Center, const BlastScatter& i_Scatter);
 
     static inline int s_BlastId = 0;
+    /// What the scattering of a cut's halves needs, kept until the cut is carried out at the frame's end.
+    struct PendingCut {
+        engine::Vector3 Normal;
+        engine::Vector3 Center;
+        BlastScatter Scatter;
+    };
+    static inline std::array<PendingCut, 256> s_Cuts{};
+    static inline int s_NextCut = 0;
     /// The sliceable parts of the car being destroyed, gathered before its death throws them off.
     static inline std::vector<SliceableObjectVehicle*> m_DummySliceables;
 };

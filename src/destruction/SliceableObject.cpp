@@ -1,6 +1,7 @@
 #include "destruction/SliceableObject.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/ConfigFields.h"
 #include "engine/core/SetRefs.h"
@@ -9,9 +10,48 @@
 #include "engine/physics/Rigidbody.h"
 #include "vehicles/CharacterBase.h"
 
+namespace {
+
+// The blocks of the requests' ResultData (with their shared counts), handed out again once a request has gone:
+// a fresh ResultData for every cut without one allocation per cut. Main thread only, as cuts are.
+template <class T> struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U> RecycledAllocator(const RecycledAllocator<U>&) {}
+    T* allocate(size_t i_Count) {
+        std::vector<void*>& spare = Spare();
+        if (i_Count == 1 && !spare.empty()) {
+            void* block = spare.back();
+            spare.pop_back();
+            return static_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(i_Count * sizeof(T)));
+    }
+    void deallocate(T* i_Block, size_t i_Count) {
+        if (i_Count == 1) {
+            Spare().push_back(i_Block);
+            return;
+        }
+        ::operator delete(i_Block);
+    }
+    // One list per block size: only blocks of this T go back to it. Never destroyed, so the blocks it holds stay
+    // reachable to the end of the program.
+    static std::vector<void*>& Spare() {
+        static std::vector<void*>* s_Spare = [] {
+            auto* v = new std::vector<void*>();
+            v->reserve(64);
+            return v;
+        }();
+        return *s_Spare;
+    }
+    template <class U> bool operator==(const RecycledAllocator<U>&) const { return true; }
+};
+
+} // namespace
+
 engine::SliceRequest SliceableObject::PrepareData(const engine::SlicePlane& i_Plane) {
     engine::SliceRequest request;
-    request.AdditionalData = std::make_shared<ResultData>();
+    request.AdditionalData = std::allocate_shared<ResultData>(RecycledAllocator<ResultData>());
     request.Components = engine::SliceComponentManager(GetGameObject(), i_Plane);
     request.Plane = i_Plane;
     return request;

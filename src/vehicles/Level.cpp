@@ -1,6 +1,10 @@
 #include "vehicles/Level.h"
 
+#include <vector>
+
 #include "engine/core/SetRefs.h"
+#include "engine/physics/Physics.h"
+#include "engine/slicing/Slicer.h"
 #include "game/GameManager.h"
 #include "game/GameManagerBase.h"
 #include "vehicles/Bot.h"
@@ -30,6 +34,23 @@ void Level::onLevelLoaded() {
     RefreshBotList();
     m_BotCount = int(m_DummyBots.size());
     OnBotsListed.Raise(m_DummyBots);
+    ReservePhysics();
+}
+
+void Level::ReservePhysics() {
+    // What joins the world during the fight is in the level already, switched off: the pieces a broken pickup
+    // falls into, parts thrown off; and every part that can be cut leaves two pieces with a collider and a body.
+    std::vector<engine::Collider*> colliders;
+    std::vector<engine::Rigidbody*> bodies;
+    std::vector<engine::Sliceable*> sliceables;
+    GetComponentsInChildren(colliders, true);
+    GetComponentsInChildren(bodies, true);
+    GetComponentsInChildren(sliceables, true);
+    int offColliders = 0, offBodies = 0;
+    for (const engine::Collider* c : colliders) offColliders += !c->IsActiveAndEnabled();
+    for (const engine::Rigidbody* b : bodies) offBodies += !b->IsActiveAndEnabled();
+    const int pieces = 2 * int(sliceables.size());
+    engine::Physics::World().ReserveRecords(offColliders + pieces, offBodies + pieces);
 }
 
 void Level::onLevelFailed() { m_LevelFailed = true; }

@@ -32,6 +32,9 @@ private:
     void onEnemyDeath();
     /// The bots still alive as objects, for handing out.
     void RefreshBotList();
+    /// Room in the physics world for every collider and body the level may switch on during the fight, so that
+    /// none of them allocates then.
+    void ReservePhysics();
 
     std::vector<engine::Ref<Bot>> m_Bots;
     std::vector<Bot*> m_DummyBots;

@@ -17,7 +17,8 @@ public:
     ~GameObject() override;
 
     const std::string& Name() const { return m_Name; }
-    void SetName(std::string i_Name) { m_Name = std::move(i_Name); }
+    /// Copied into the name's own room, so a name no longer than one before costs no allocation.
+    void SetName(std::string_view i_Name) { m_Name.assign(i_Name); }
     const std::string& Tag() const { return m_Tag; }
     void SetTag(std::string i_Tag) { m_Tag = std::move(i_Tag); }
     bool CompareTag(std::string_view i_Tag) const { return m_Tag == i_Tag; }

@@ -12,6 +12,9 @@ class Scene;
 struct LifeHandle {
     Object* Target = nullptr;
     uint32_t Count = 0;
+    // Kept on a free list when released, so making and destroying objects stops allocating them once warm.
+    static void* operator new(size_t i_Size);
+    static void operator delete(void* i_Block) noexcept;
 };
 
 class Object {
@@ -33,6 +36,9 @@ protected:
 
 private:
     friend class Scene;
+    /// A new life for an object that is taken back for reuse: a new instance id, and a new handle, so every Ref
+    /// taken to it before reads empty, as if it had been destroyed and this were a new object.
+    void Renew();
     LifeHandle* m_Handle;
     int m_InstanceId;
 };

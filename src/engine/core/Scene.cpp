@@ -600,6 +600,28 @@ void Scene::Destroy(Object* i_Object, float i_Delay) {
         m_DestroyQueue.emplace_back(i_Object);
 }
 
+void Scene::Renew(GameObject* i_Object) {
+    if (!i_Object || !i_Object->IsAlive() || i_Object->m_ActiveSelf || i_Object->m_Destroying) return;
+    // Ids in the order a new copy would take them: each object, then its components, then its children.
+    std::vector<GameObject*>& objects = m_DummyObjects;
+    const size_t first = objects.size();
+    objects.push_back(i_Object);
+    while (objects.size() > first) {
+        GameObject* go = objects.back();
+        objects.pop_back();
+        go->Renew();
+        for (auto& c : go->m_Components) c->Renew();
+        for (size_t i = go->m_Children.size(); i-- > 0;) objects.push_back(go->m_Children[i].get());
+    }
+    auto& siblings = i_Object->m_Parent ? i_Object->m_Parent->m_Children : m_Roots;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+        if (it->get() == i_Object) {
+            std::rotate(it, it + 1, siblings.end());
+            break;
+        }
+    ++m_HierarchyVersion;
+}
+
 void Scene::DestroyImmediate(Object* i_Object) {
     if (!i_Object || !i_Object->IsAlive()) return;
     if (auto* go = dynamic_cast<GameObject*>(i_Object))

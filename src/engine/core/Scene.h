@@ -78,6 +78,11 @@ public:
     void Destroy(Object* i_Object, float i_Delay = 0.0f);
     /// Destroys now: OnDisable and OnDestroy run, handles read empty at once; memory is freed at the frame's end.
     void DestroyImmediate(Object* i_Object);
+    /// Makes a switched-off object, taken back by its maker to be built again, look to everyone like one made
+    /// now: the object and its components (and those below it) get new instance ids in the order a new object's
+    /// would be given, every Ref to them reads empty, and it becomes the last child of its parent (or the last root).
+    /// Ignored for an active object.
+    void Renew(GameObject* i_Object);
     /// Destroys every object of the scene.
     void Clear();
 

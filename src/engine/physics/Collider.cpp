@@ -18,11 +18,15 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    if (m_IgnoreCount == 0) return;
-    if (auto* world = GetGameObject()->GetScene()->FindModule<PhysicsWorld>()) world->ForgetCollider(this);
+    if (m_IgnoreCount == 0 && !m_Parked) return;
+    auto* world = GetGameObject()->GetScene()->FindModule<PhysicsWorld>();
+    if (!world) return;
+    if (m_Parked) world->DropParked(this);
+    if (m_IgnoreCount != 0) world->ForgetCollider(this);
 }
 
 void Collider::GeometryChanged() {
+    ++m_GeometryVersion;
     if (m_World) m_World->ColliderChanged(this);
 }
 
@@ -44,6 +48,14 @@ void Collider::SetFriction(float i_Friction) {
 
 void Collider::SetBounciness(float i_Bounciness) {
     m_Bounciness = Mathf::Clamp01(i_Bounciness);
+    GeometryChanged();
+}
+
+void Collider::ResetSettings() {
+    m_IsTrigger = false;
+    m_Center = Vector3::Zero();
+    m_Friction = kDefaultFriction;
+    m_Bounciness = 0.0f;
     GeometryChanged();
 }
 

@@ -32,6 +32,8 @@ public:
     void SetFriction(float i_Friction);
     float Bounciness() const { return m_Bounciness; }
     void SetBounciness(float i_Bounciness);
+    /// Back to a new collider's trigger flag, centre, friction and bounciness (its shape's sizes stay).
+    void ResetSettings();
 
     /// The body this collider is part of (nearest enabled Rigidbody on its object or an ancestor), or null.
     Rigidbody* AttachedRigidbody() const;
@@ -55,11 +57,14 @@ private:
     const eColliderShape m_Shape;
     bool m_IsTrigger = false;
     Vector3 m_Center;
-    float m_Friction = 0.6f;
+    static constexpr float kDefaultFriction = 0.6f;
+    float m_Friction = kDefaultFriction;
     float m_Bounciness = 0.0f;
     PhysicsWorld* m_World = nullptr;    // set while the collider is in the world
     ColliderRecord* m_Record = nullptr; // its physics state while in the world
+    ColliderRecord* m_Parked = nullptr; // its physics state kept while it is switched off
     int m_IgnoreCount = 0;              // colliders it is told to ignore
+    uint32_t m_GeometryVersion = 0;     // counts GeometryChanged calls, so a kept shape can tell it is stale
 };
 
 /// A box of `Size` (local units, scaled by the object's scale) around `Center`.

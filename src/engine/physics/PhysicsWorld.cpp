@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -117,6 +118,8 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     World.reset();
     Colliders.clear();
     Bodies.clear();
+    ParkedColliders.clear();
+    ParkedBodies.clear();
     Solver.reset();
     Broadphase.reset();
     Filter.reset();
@@ -158,6 +161,131 @@ std::unique_ptr<BodyRecord> PhysicsWorldImpl::TakeBodyRecord() {
     if (SpareBodies.empty()) return std::make_unique<BodyRecord>();
     std::unique_ptr<BodyRecord> record = std::move(SpareBodies.back());
     SpareBodies.pop_back();
+    return record;
+}
+
+// ---- Parking ---------------------------------------------------------------------------------------------------
+//
+// A pooled object switched off and on again must behave exactly as one made afresh, down to the results of a
+// seeded run: Bullet's results depend on the order of the world's object array and on the broadphase proxy ids,
+// and both come from the order objects are added, which stays as it was (a record coming back joins the end of
+// the lists, as a new one does, and its Bullet objects are added at the same point of the flush). What is kept is
+// the memory and the build work: the shape of each collider (while its geometry and scale are unchanged), a
+// body's compound, and the Bullet body and own objects, whose state is made that of new ones (see SetMassAndShape).
+
+void PhysicsWorldImpl::Spare(std::unique_ptr<ColliderRecord> i_Record) {
+    if (i_Record->Shape) RetiredShapes.push_back(std::move(i_Record->Shape));
+    i_Record->OwnObject.reset();
+    *i_Record = ColliderRecord{};
+    SpareColliders.push_back(std::move(i_Record));
+}
+
+void PhysicsWorldImpl::Spare(std::unique_ptr<BodyRecord> i_Record) {
+    // Emptied as a new record would be, keeping the room of its collider lists.
+    std::vector<ColliderRecord*> solids = std::move(i_Record->Solids), triggers = std::move(i_Record->Triggers);
+    i_Record->Body.reset();
+    i_Record->Compound.reset();
+    *i_Record = BodyRecord{};
+    solids.clear();
+    triggers.clear();
+    i_Record->Solids = std::move(solids);
+    i_Record->Triggers = std::move(triggers);
+    SpareBodies.push_back(std::move(i_Record));
+}
+
+void PhysicsWorldImpl::Park(std::unique_ptr<ColliderRecord>& io_Record) {
+    ColliderRecord& r = *io_Record;
+    std::unique_ptr<btCollisionShape> shape = std::move(r.Shape);
+    std::unique_ptr<btCollisionObject> own = std::move(r.OwnObject);
+    const ShapeDims dims = r.Dims;
+    const Vector3 scale = r.Scale;
+    const uint32_t version = r.ShapeVersion;
+    Collider* owner = r.ParkedOwner;
+    const int id = r.Id;
+    r = ColliderRecord{};
+    r.Shape = std::move(shape);
+    r.OwnObject = std::move(own);
+    r.Dims = dims;
+    r.Scale = scale;
+    r.ShapeVersion = version;
+    r.ParkedOwner = owner;
+    r.Id = id;
+    r.World = this;
+    r.Parked = true;
+    ParkedColliders.push_back(std::move(io_Record));
+}
+
+void PhysicsWorldImpl::Park(std::unique_ptr<BodyRecord>& io_Record) {
+    BodyRecord& r = *io_Record;
+    std::unique_ptr<btRigidBody> body = std::move(r.Body);
+    std::unique_ptr<btCompoundShape> compound = std::move(r.Compound);
+    std::vector<ColliderRecord*> solids = std::move(r.Solids), triggers = std::move(r.Triggers);
+    Rigidbody* owner = r.ParkedOwner;
+    r = BodyRecord{};
+    solids.clear();
+    triggers.clear();
+    r.Solids = std::move(solids);
+    r.Triggers = std::move(triggers);
+    r.Body = std::move(body);
+    r.Compound = std::move(compound);
+    r.ParkedOwner = owner;
+    r.World = this;
+    r.Parked = true;
+    ParkedBodies.push_back(std::move(io_Record));
+}
+
+namespace {
+template <class Record>
+std::unique_ptr<Record> TakeOut(std::vector<std::unique_ptr<Record>>& io_List, Record* i_Record) {
+    for (size_t i = 0; i < io_List.size(); ++i)
+        if (io_List[i].get() == i_Record) {
+            std::unique_ptr<Record> record = std::move(io_List[i]);
+            io_List[i] = std::move(io_List.back());
+            io_List.pop_back();
+            return record;
+        }
+    return nullptr;
+}
+} // namespace
+
+std::unique_ptr<ColliderRecord> PhysicsWorldImpl::Unpark(Collider& i_Collider) {
+    ColliderRecord* parked = i_Collider.m_Parked;
+    if (!parked) return nullptr;
+    i_Collider.m_Parked = nullptr;
+    if (parked->World != this) return nullptr;
+    if (!parked->Parked) {
+        // Switched off and on before the world flushed: the old record is set aside then, as it always was.
+        parked->ParkedOwner = nullptr;
+        return nullptr;
+    }
+    std::unique_ptr<ColliderRecord> record = TakeOut(ParkedColliders, parked);
+    if (!record) return nullptr;
+    record->Parked = false;
+    record->ParkedOwner = nullptr;
+    record->CheckKeptShape = record->Shape != nullptr;
+    record->ShapeDirty = !record->Shape;
+    // The own object goes back into the world in the state of a new one.
+    if (btCollisionObject* own = record->OwnObject.get()) {
+        std::destroy_at(own);
+        std::construct_at(own);
+    }
+    return record;
+}
+
+std::unique_ptr<BodyRecord> PhysicsWorldImpl::Unpark(Rigidbody& i_Body) {
+    BodyRecord* parked = i_Body.m_Parked;
+    if (!parked) return nullptr;
+    i_Body.m_Parked = nullptr;
+    if (parked->World != this) return nullptr;
+    if (!parked->Parked) {
+        parked->ParkedOwner = nullptr;
+        return nullptr;
+    }
+    std::unique_ptr<BodyRecord> record = TakeOut(ParkedBodies, parked);
+    if (!record) return nullptr;
+    record->Parked = false;
+    record->ParkedOwner = nullptr;
+    record->Unparked = record->Body != nullptr;
     return record;
 }
 
@@ -361,6 +489,14 @@ void PhysicsWorldImpl::RebuildCollider(ColliderRecord& i_Record) {
     Collider& collider = *i_Record.Owner;
     i_Record.Layer = collider.GetGameObject()->Layer();
     const bool inBody = i_Record.Body && !i_Record.IsTrigger;
+    if (i_Record.CheckKeptShape) {
+        // A shape kept while switched off serves while the collider's geometry and scale are those it was built
+        // for; the same sizes give the same Bullet shape.
+        i_Record.CheckKeptShape = false;
+        if (i_Record.ShapeVersion != collider.m_GeometryVersion ||
+            !(i_Record.Scale == collider.GetTransform()->LossyScale()))
+            i_Record.ShapeDirty = true;
+    }
     if (i_Record.ShapeDirty) {
         // The old shape may still be referenced by the body's compound until the body is rebuilt below, and by
         // the own object until it is removed: take the own object out first and keep the body's shape alive.
@@ -372,6 +508,7 @@ void PhysicsWorldImpl::RebuildCollider(ColliderRecord& i_Record) {
         i_Record.Scale = collider.GetTransform()->LossyScale();
         i_Record.Shape = BuildShape(collider, i_Record.Scale, i_Record.Dims);
         i_Record.Shape->setUserPointer(&i_Record);
+        i_Record.ShapeVersion = collider.m_GeometryVersion;
         i_Record.ShapeDirty = false;
         i_Record.ObjectDirty = true;
     }
@@ -466,7 +603,6 @@ btTransform PhysicsWorldImpl::CentreOfMassFrame(BodyRecord& i_Body, Vector3 i_Po
 btCollisionShape& PhysicsWorldImpl::BuildBodyShape(BodyRecord& i_Body, const btTransform& i_Frame,
                                                    ColliderRecord*& o_Single) {
     // None, the one collider's own shape when it sits at the centre of mass, or a compound.
-    if (i_Body.Compound) RetiredCompounds.push_back(std::move(i_Body.Compound));
     o_Single = nullptr;
     if (i_Body.Solids.size() == 1) {
         ColliderRecord* c = i_Body.Solids[0];
@@ -478,12 +614,19 @@ btCollisionShape& PhysicsWorldImpl::BuildBodyShape(BodyRecord& i_Body, const btT
         }
     }
     if (i_Body.Solids.empty()) return EmptyShape;
-    i_Body.Compound = std::make_unique<btCompoundShape>(false, int(i_Body.Solids.size()));
+    // The body is out of the world while it is rebuilt, so its compound is refilled in place: its children go
+    // (removing one reads nothing of its shape, which may be gone) and the new ones come in order.
+    const bool reused = i_Body.Compound != nullptr;
+    if (!reused) i_Body.Compound = std::make_unique<btCompoundShape>(false, int(i_Body.Solids.size()));
+    btCompoundShape& compound = *i_Body.Compound;
+    for (int i = compound.getNumChildShapes(); i-- > 0;) compound.removeChildShapeByIndex(i);
     for (ColliderRecord* c : i_Body.Solids) {
         c->LocalInObject = i_Frame.inverseTimes(ShapePoseFromTransform(*c->Owner));
-        i_Body.Compound->addChildShape(c->LocalInObject, c->Shape.get());
+        compound.addChildShape(c->LocalInObject, c->Shape.get());
     }
-    return *i_Body.Compound;
+    // Adding widens the box from what it was; measured again from the children alone, it is a new compound's.
+    if (reused) compound.recalculateLocalAabb();
+    return compound;
 }
 
 void PhysicsWorldImpl::SetMassAndShape(BodyRecord& i_Body, btCollisionShape& i_Shape) {
@@ -496,9 +639,19 @@ void PhysicsWorldImpl::SetMassAndShape(BodyRecord& i_Body, btCollisionShape& i_S
         else
             i_Shape.calculateLocalInertia(mass, inertia);
     }
-    if (!i_Body.Body) {
+    if (!i_Body.Body || i_Body.Unparked) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &i_Shape, inertia);
-        i_Body.Body = std::make_unique<btRigidBody>(info);
+        if (!i_Body.Body) {
+            i_Body.Body = std::make_unique<btRigidBody>(info);
+        } else {
+            // A parked body comes back as a new one, in the same memory: its constructor run again sets every
+            // field (velocities, forces, sleeping state and time, interpolation poses, island tag, companion id,
+            // hit fraction, flags, solver state) to what a new body starts with, and nothing is allocated.
+            btRigidBody* body = i_Body.Body.get();
+            std::destroy_at(body);
+            std::construct_at(body, info);
+        }
+        i_Body.Unparked = false;
         i_Body.Body->setLinearVelocity(ToBt(rb.m_Velocity));
         i_Body.Body->setAngularVelocity(ToBt(rb.m_AngularVelocity));
     } else {
@@ -578,16 +731,11 @@ void PhysicsWorldImpl::Flush() {
     }
     for (auto& b : Bodies) {
         if (!b->Dead) continue;
-        // Emptied as a new record would be, keeping the room of its collider lists, and set aside.
-        std::vector<ColliderRecord*> solids = std::move(b->Solids), triggers = std::move(b->Triggers);
-        b->Body.reset();
-        b->Compound.reset();
-        *b = BodyRecord{};
-        solids.clear();
-        triggers.clear();
-        b->Solids = std::move(solids);
-        b->Triggers = std::move(triggers);
-        SpareBodies.push_back(std::move(b));
+        // Kept for its body while it is only switched off, else set aside for any.
+        if (b->ParkedOwner)
+            Park(b);
+        else
+            Spare(std::move(b));
     }
     std::erase_if(Bodies, [](const std::unique_ptr<BodyRecord>& b) { return !b; });
 
@@ -603,10 +751,10 @@ void PhysicsWorldImpl::Flush() {
     }
     for (auto& c : Colliders) {
         if (!c->Dead) continue;
-        if (c->Shape) RetiredShapes.push_back(std::move(c->Shape));
-        c->OwnObject.reset();
-        *c = ColliderRecord{};
-        SpareColliders.push_back(std::move(c));
+        if (c->ParkedOwner)
+            Park(c);
+        else
+            Spare(std::move(c));
     }
     std::erase_if(Colliders, [](const std::unique_ptr<ColliderRecord>& c) { return !c; });
 
@@ -619,7 +767,6 @@ void PhysicsWorldImpl::Flush() {
     for (auto& b : Bodies)
         if (b->Dirty) RebuildBody(*b);
     RetiredShapes.clear();
-    RetiredCompounds.clear();
 
     if (BodiesChanged) {
         BodiesChanged = false;
@@ -1066,6 +1213,32 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& i_Settings) {
     w.RefilterAll();
 }
 
+void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
+    PhysicsWorldImpl& w = *m_Impl;
+    // A body's collider lists are given room for a few colliders each, as a car part or a piece has.
+    constexpr size_t kSolidsRoom = 8, kTriggersRoom = 4;
+    const size_t colliders = size_t(std::max(0, i_Colliders)), bodies = size_t(std::max(0, i_Bodies));
+    const size_t allColliders = w.Colliders.size() + w.ParkedColliders.size() + w.SpareColliders.size() + colliders;
+    const size_t allBodies = w.Bodies.size() + w.ParkedBodies.size() + w.SpareBodies.size() + bodies;
+    for (auto* list : {&w.Colliders, &w.ParkedColliders, &w.SpareColliders}) list->reserve(allColliders);
+    for (auto* list : {&w.Bodies, &w.ParkedBodies, &w.SpareBodies}) list->reserve(allBodies);
+    w.RetiredShapes.reserve(allColliders);
+    w.PendingMoves.reserve(allBodies);
+    w.DynamicBodies.reserve(allBodies);
+    w.KinematicBodies.reserve(allBodies);
+    while (w.SpareColliders.size() < colliders) w.SpareColliders.push_back(std::make_unique<ColliderRecord>());
+    for (auto& b : w.SpareBodies) {
+        b->Solids.reserve(kSolidsRoom);
+        b->Triggers.reserve(kTriggersRoom);
+    }
+    while (w.SpareBodies.size() < bodies) {
+        auto record = std::make_unique<BodyRecord>();
+        record->Solids.reserve(kSolidsRoom);
+        record->Triggers.reserve(kTriggersRoom);
+        w.SpareBodies.push_back(std::move(record));
+    }
+}
+
 btDiscreteDynamicsWorld* PhysicsWorld::BulletWorld() const { return m_Impl->World.get(); }
 
 const PhysicsSettings& PhysicsWorld::Settings() const { return m_Impl->Settings; }
@@ -1078,7 +1251,7 @@ void PhysicsWorld::SetGravity(Vector3 i_Gravity) {
     if (!w.World) return;
     w.World->setGravity(ToBt(i_Gravity));
     for (auto& b : w.Bodies) {
-        if (!b->Body || b->Kinematic || !b->Owner || !b->Owner->m_UseGravity) continue;
+        if (!b->Body || b->Unparked || b->Kinematic || !b->Owner || !b->Owner->m_UseGravity) continue;
         b->Body->setGravity(ToBt(i_Gravity));
         if (b->InWorld) b->Body->activate(true);
     }
@@ -1151,7 +1324,8 @@ void PhysicsWorld::ForgetCollider(Collider* i_Collider) {
 
 void PhysicsWorld::AddCollider(Collider* i_Collider) {
     PhysicsWorldImpl& w = *m_Impl;
-    std::unique_ptr<ColliderRecord> record = w.TakeColliderRecord();
+    std::unique_ptr<ColliderRecord> record = w.Unpark(*i_Collider);
+    if (!record) record = w.TakeColliderRecord();
     record->Owner = i_Collider;
     record->OwnerTransform = i_Collider->GetTransform();
     record->World = &w;
@@ -1171,7 +1345,30 @@ void PhysicsWorld::RemoveCollider(Collider* i_Collider) {
     w.QueueRemovalExits(*record);
     record->Owner = nullptr;
     record->Dead = true;
+    // Parked at the next flush, unless it is switched on again or destroyed first.
+    record->ParkedOwner = i_Collider;
+    i_Collider->m_Parked = record;
     w.StructureDirty = true;
+}
+
+void PhysicsWorld::DropParked(Collider* i_Collider) {
+    PhysicsWorldImpl& w = *m_Impl;
+    ColliderRecord* record = i_Collider->m_Parked;
+    i_Collider->m_Parked = nullptr;
+    if (!record || record->World != &w) return;
+    record->ParkedOwner = nullptr;
+    if (!record->Parked) return; // still waiting for the flush, which now sets it aside
+    if (std::unique_ptr<ColliderRecord> r = TakeOut(w.ParkedColliders, record)) w.Spare(std::move(r));
+}
+
+void PhysicsWorld::DropParked(Rigidbody* i_Body) {
+    PhysicsWorldImpl& w = *m_Impl;
+    BodyRecord* record = i_Body->m_Parked;
+    i_Body->m_Parked = nullptr;
+    if (!record || record->World != &w) return;
+    record->ParkedOwner = nullptr;
+    if (!record->Parked) return;
+    if (std::unique_ptr<BodyRecord> r = TakeOut(w.ParkedBodies, record)) w.Spare(std::move(r));
 }
 
 void PhysicsWorld::ColliderChanged(Collider* i_Collider) {
@@ -1183,7 +1380,8 @@ void PhysicsWorld::ColliderChanged(Collider* i_Collider) {
 
 void PhysicsWorld::AddBody(Rigidbody* i_Body) {
     PhysicsWorldImpl& w = *m_Impl;
-    std::unique_ptr<BodyRecord> record = w.TakeBodyRecord();
+    std::unique_ptr<BodyRecord> record = w.Unpark(*i_Body);
+    if (!record) record = w.TakeBodyRecord();
     record->Owner = i_Body;
     record->OwnerTransform = i_Body->GetTransform();
     record->World = &w;
@@ -1198,7 +1396,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* i_Body) {
     PhysicsWorldImpl& w = *m_Impl;
     BodyRecord* record = i_Body->m_Record;
     if (!record) return;
-    if (record->Body) {
+    if (record->Body && !record->Unparked) {
         i_Body->m_Velocity = FromBt(record->Body->getLinearVelocity());
         i_Body->m_AngularVelocity = FromBt(record->Body->getAngularVelocity());
     }
@@ -1207,6 +1405,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* i_Body) {
     i_Body->m_World = nullptr;
     record->Owner = nullptr;
     record->Dead = true;
+    record->ParkedOwner = i_Body;
+    i_Body->m_Parked = record;
     w.StructureDirty = true;
     w.ReattachAll = true;
 }

@@ -64,6 +64,10 @@ public:
                       uint32_t i_LayerMask = kAllLayers,
                       eQueryTriggerInteraction i_Triggers = eQueryTriggerInteraction::UseGlobal);
 
+    /// Room for `i_Colliders` more colliders and `i_Bodies` more bodies to join the world (and leave it again)
+    /// without allocating: records made now, for a level's objects that are switched on during play.
+    void ReserveRecords(int i_Colliders, int i_Bodies);
+
     /// The Bullet world behind this one, or null before the first collider or body joins. Only for benchmarks
     /// and tools that count or copy what is simulated; game code uses the calls above.
     btDiscreteDynamicsWorld* BulletWorld() const;
@@ -76,6 +80,10 @@ public:
     void AddBody(Rigidbody* i_Body);
     void RemoveBody(Rigidbody* i_Body);
     void BodyChanged(Rigidbody* i_Body);
+    /// A collider or body switched off keeps its Bullet objects for when it is switched on again; destroyed, it
+    /// lets them go.
+    void DropParked(Collider* i_Collider);
+    void DropParked(Rigidbody* i_Body);
 
 private:
     std::unique_ptr<PhysicsWorldImpl> m_Impl;

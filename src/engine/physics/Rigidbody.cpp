@@ -12,6 +12,12 @@ namespace {
 constexpr std::string_view kMoveInstead = "move it with MovePosition";
 constexpr std::string_view kTurnInstead = "turn it with MoveRotation";
 
+/// The Bullet body standing for this one: null before it is built, and for a body back from parking until it is
+/// rebuilt (the kept Bullet body still holds its last life's state until then).
+btRigidBody* Built(const BodyRecord* i_Record) {
+    return i_Record && i_Record->Body && !i_Record->Unparked ? i_Record->Body.get() : nullptr;
+}
+
 /// The Bullet body when it takes part in the simulation now.
 btRigidBody* Simulated(const BodyRecord* i_Record) {
     return i_Record && i_Record->Body && i_Record->InWorld && !i_Record->Dirty ? i_Record->Body.get() : nullptr;
@@ -30,9 +36,28 @@ void Rigidbody::OnDisable() {
     if (m_World) m_World->RemoveBody(this);
 }
 
+void Rigidbody::OnDestroy() {
+    if (!m_Parked) return;
+    if (auto* world = GetGameObject()->GetScene()->FindModule<PhysicsWorld>()) world->DropParked(this);
+}
+
 void Rigidbody::SetMass(float i_Mass) {
     m_Mass = std::max(1e-4f, i_Mass);
     if (m_World) m_World->BodyChanged(this);
+}
+
+void Rigidbody::ResetSettings() {
+    if (m_Record) return; // in the world: its settings are changed one by one, each taking effect as it says
+    m_Mass = 1.0f;
+    m_Drag = 0.0f;
+    m_AngularDrag = 0.05f;
+    m_UseGravity = true;
+    m_IsKinematic = false;
+    m_HasCustomCenterOfMass = false;
+    m_CenterOfMass = Vector3::Zero();
+    m_Interpolation = eRigidbodyInterpolation::None;
+    m_Constraints = kFreezeNone;
+    m_Velocity = m_AngularVelocity = Vector3::Zero();
 }
 
 void Rigidbody::SetDrag(float i_Drag) { m_Drag = std::max(0.0f, i_Drag); }
@@ -42,7 +67,7 @@ void Rigidbody::SetAngularDrag(float i_Drag) { m_AngularDrag = std::max(0.0f, i_
 void Rigidbody::SetUseGravity(bool i_UseGravity) {
     if (m_UseGravity == i_UseGravity) return;
     m_UseGravity = i_UseGravity;
-    if (btRigidBody* body = m_Record && m_Record->Body ? m_Record->Body.get() : nullptr; body && !m_IsKinematic) {
+    if (btRigidBody* body = Built(m_Record); body && !m_IsKinematic) {
         body->setGravity(i_UseGravity ? ToBt(m_World->Gravity()) : btVector3(0, 0, 0));
         body->activate(true);
     }
@@ -61,30 +86,32 @@ void Rigidbody::SetConstraints(unsigned i_Constraints) {
 }
 
 Vector3 Rigidbody::Velocity() const {
-    if (m_Record && m_Record->Body) return FromBt(m_Record->Body->getLinearVelocity());
+    if (const btRigidBody* body = Built(m_Record)) return FromBt(body->getLinearVelocity());
     return m_Velocity;
 }
 
 void Rigidbody::SetVelocity(Vector3 i_Velocity, engine::SourceLocation i_Site) {
     // Kept for when the body next joins the world; until then it is all there is to read.
     m_Velocity = i_Velocity;
-    if (!m_Record || !m_Record->Body) return;
+    btRigidBody* body = Built(m_Record);
+    if (!body) return;
     if (m_IsKinematic) return WarnKinematic("SetVelocity", kMoveInstead, i_Site);
-    m_Record->Body->setLinearVelocity(ToBt(i_Velocity));
-    if (i_Velocity.SqrMagnitude() > 0.0f) m_Record->Body->activate(true);
+    body->setLinearVelocity(ToBt(i_Velocity));
+    if (i_Velocity.SqrMagnitude() > 0.0f) body->activate(true);
 }
 
 Vector3 Rigidbody::AngularVelocity() const {
-    if (m_Record && m_Record->Body) return FromBt(m_Record->Body->getAngularVelocity());
+    if (const btRigidBody* body = Built(m_Record)) return FromBt(body->getAngularVelocity());
     return m_AngularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 i_AngularVelocity, engine::SourceLocation i_Site) {
     m_AngularVelocity = i_AngularVelocity;
-    if (!m_Record || !m_Record->Body) return;
+    btRigidBody* body = Built(m_Record);
+    if (!body) return;
     if (m_IsKinematic) return WarnKinematic("SetAngularVelocity", kTurnInstead, i_Site);
-    m_Record->Body->setAngularVelocity(ToBt(i_AngularVelocity));
-    if (i_AngularVelocity.SqrMagnitude() > 0.0f) m_Record->Body->activate(true);
+    body->setAngularVelocity(ToBt(i_AngularVelocity));
+    if (i_AngularVelocity.SqrMagnitude() > 0.0f) body->activate(true);
 }
 
 Vector3 Rigidbody::Position() const {

@@ -84,6 +84,10 @@ public:
                            eForceMode i_Mode = eForceMode::Force,
                            engine::SourceLocation i_Site = engine::SourceLocation::current());
 
+    /// Back to a new body's settings (mass, drags, gravity, motion kind, constraints, centre of mass,
+    /// interpolation) and at rest; for a body out of the world, whose object is being reused.
+    void ResetSettings();
+
     bool IsSleeping() const;
     /// Puts a dynamic body to sleep until something touches or wakes it.
     void Sleep();
@@ -91,6 +95,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
@@ -110,6 +115,7 @@ private:
     Vector3 m_Velocity, m_AngularVelocity;
     PhysicsWorld* m_World = nullptr; // set while the body is in the world
     BodyRecord* m_Record = nullptr;
+    BodyRecord* m_Parked = nullptr; // its physics state kept while it is switched off
 };
 
 } // namespace engine

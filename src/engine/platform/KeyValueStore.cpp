@@ -23,6 +23,8 @@
 
 namespace engine {
 
+bool StoreMemoryInstalled(); // StoreMemory.cpp
+
 namespace {
 
 // Marks a database as ours in its header ("GSKV"), so another program's database at our path reads as damaged.
@@ -187,6 +189,8 @@ struct KeyValueStore::Impl {
     }
 
     void Open(const std::string& i_Path) {
+        // SQLite's blocks come from the store's recycled pool, installed at start-up before any SQLite call.
+        (void)StoreMemoryInstalled();
         Path = i_Path;
         std::string reason = PrepareFolder(i_Path);
         if (reason.empty()) {

@@ -19,8 +19,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> i_Material) {
         m_SharedMaterials[0] = std::move(i_Material);
 }
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> i_Materials) {
-    m_SharedMaterials = std::move(i_Materials);
+void Renderer::SetSharedMaterials(const std::vector<std::shared_ptr<Material>>& i_Materials) {
+    m_SharedMaterials.assign(i_Materials.begin(), i_Materials.end());
     m_OwnsMaterial = false;
 }
 

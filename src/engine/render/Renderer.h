@@ -18,7 +18,8 @@ public:
     const std::shared_ptr<Material>& GetSharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> i_Material);
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return m_SharedMaterials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> i_Materials);
+    /// Copied into the renderer's own list, whose room is kept.
+    void SetSharedMaterials(const std::vector<std::shared_ptr<Material>>& i_Materials);
     /// This renderer's own copy of its first material, made from the shared one on the first call (changing it
     /// changes only this renderer).
     Material* GetMaterial();

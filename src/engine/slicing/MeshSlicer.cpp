@@ -31,13 +31,17 @@ int MeshPiece::TriangleCount() const {
 
 std::shared_ptr<Mesh> MeshPiece::ToMesh() const {
     auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices(Positions);
-    mesh->SetNormals(Normals);
-    mesh->SetUVs(Uvs);
-    mesh->SetColors(Colors);
-    mesh->SetSubMeshCount(std::max(1, int(SubMeshes.size())));
-    for (int i = 0; i < int(SubMeshes.size()); ++i) mesh->SetTriangles(SubMeshes[size_t(i)], i);
+    WriteTo(*mesh);
     return mesh;
+}
+
+void MeshPiece::WriteTo(Mesh& o_Mesh) const {
+    o_Mesh.SetVertices(Positions);
+    o_Mesh.SetNormals(Normals);
+    o_Mesh.SetUVs(Uvs);
+    o_Mesh.SetColors(Colors);
+    o_Mesh.SetSubMeshCount(std::max(1, int(SubMeshes.size())));
+    for (int i = 0; i < int(SubMeshes.size()); ++i) o_Mesh.SetTriangles(SubMeshes[size_t(i)], i);
 }
 
 bool MeshSlicer::Cut(const Mesh& i_Mesh, const SlicePlane& i_Plane, MeshPiece& o_Positive, MeshPiece& o_Negative,

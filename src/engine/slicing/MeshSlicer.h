@@ -37,6 +37,8 @@ struct MeshPiece {
     bool IsEmpty() const { return Positions.empty(); }
     /// A mesh holding the piece (one sub-mesh per list).
     std::shared_ptr<Mesh> ToMesh() const;
+    /// The piece written over a mesh's data, in the room the mesh has.
+    void WriteTo(Mesh& o_Mesh) const;
 };
 
 /// Cuts meshes; keeps its scratch arrays between cuts, so repeated cuts of similar meshes stop allocating.

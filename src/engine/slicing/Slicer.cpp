@@ -10,18 +10,9 @@
 
 namespace engine {
 
-namespace {
-
-/// A mesh to cut and where it sits in the cut object's frame.
-struct Source {
-    const MeshFilter* Filter;
-    const MeshRenderer* Renderer;
-    Matrix4x4 ToFrame;
-};
-
 /// The object's meshes and those below it, leaving out branches that are bodies or sliceables of their own.
-void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
-                   std::vector<Source>& o_Sources) {
+void Slicer::GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
+                           std::vector<Source>& o_Sources) {
     if (i_Object != i_Root && (i_Object->GetComponent<Rigidbody>() || i_Object->GetComponent<Sliceable>())) return;
     const auto* filter = i_Object->GetComponent<MeshFilter>();
     const auto* renderer = i_Object->GetComponent<MeshRenderer>();
@@ -31,17 +22,30 @@ void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const M
         GatherSources(i_Object->Child(i), i_Root, i_WorldToFrame, o_Sources);
 }
 
-} // namespace
-
 SliceComponentManager::SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane)
     : Target(i_Target), Plane(i_Plane) {
     if (!i_Target) return;
-    std::vector<Collider*> colliders;
-    i_Target->GetComponentsInChildren(colliders, true);
-    Colliders.assign(colliders.begin(), colliders.end());
+    // Gathered in a list kept for the next request (main thread only), then copied into the request's own.
+    static std::vector<Collider*> s_DummyColliders;
+    s_DummyColliders.clear();
+    i_Target->GetComponentsInChildren(s_DummyColliders, true);
+    Colliders.assign(s_DummyColliders.begin(), s_DummyColliders.end());
+    s_DummyColliders.clear();
 }
 
-bool Sliceable::IsSlicePending() const { return GetComponent<SlicePending>() != nullptr; }
+bool Sliceable::IsSlicePending() const {
+    const Scene* scene = GetGameObject()->GetScene();
+    const Slicer* slicer = scene ? scene->FindModule<Slicer>() : nullptr;
+    return slicer && slicer->IsPending(GetGameObject());
+}
+
+bool Slicer::IsPending(const GameObject* i_Target) const {
+    for (const Pending& p : m_Pending)
+        if (p.Request.Components.Target.Get() == i_Target) return true;
+    for (size_t i = m_BatchNext; i < m_DummyBatch.size(); ++i)
+        if (m_DummyBatch[i].Request.Components.Target.Get() == i_Target) return true;
+    return false;
+}
 
 bool Sliceable::SliceObject(const SlicePlane& i_Plane, SliceCallback i_CallBack) {
     Scene* scene = GetGameObject()->GetScene();
@@ -51,8 +55,7 @@ bool Sliceable::SliceObject(const SlicePlane& i_Plane, SliceCallback i_CallBack)
 
 bool Slicer::Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i_CallBack) {
     GameObject* target = i_Request.Components.Target.Get();
-    if (!target || target->GetComponent<SlicePending>()) return false;
-    target->AddComponent<SlicePending>();
+    if (!target || IsPending(target)) return false;
     m_Pending.push_back({Ref<Sliceable>(i_Owner), std::move(i_Request), std::move(i_CallBack)});
     if (!m_Scheduled) {
         m_Scheduled = true;
@@ -63,17 +66,21 @@ bool Slicer::Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i
 
 void Slicer::RunPending() {
     m_Scheduled = false;
-    // Callbacks may ask for further cuts; those wait for the next frame's end.
-    std::vector<Pending> batch;
+    // Callbacks may ask for further cuts; those wait for the next frame's end. The two lists trade places, so
+    // both keep their room.
+    std::vector<Pending>& batch = m_DummyBatch;
+    batch.clear();
     batch.swap(m_Pending);
-    for (Pending& p : batch) {
+    for (m_BatchNext = 0; m_BatchNext < batch.size();) {
+        Pending& p = batch[m_BatchNext++]; // no longer pending while it is carried out
         GameObject* target = p.Request.Components.Target.Get();
         if (!target) continue;
-        if (SlicePending* marker = target->GetComponent<SlicePending>()) m_Scene.DestroyImmediate(marker);
         const SliceResult result = SliceNow(p.Request);
         if (Sliceable* owner = p.Owner.Get()) owner->OnSliceFinished(result);
         if (p.CallBack) p.CallBack(result);
     }
+    batch.clear();
+    m_BatchNext = 0;
 }
 
 SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
@@ -86,7 +93,8 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     // The pieces are built in the original's position and orientation at unit scale, so its scale is baked in.
     const Transform* frame = target->GetTransform();
     const Matrix4x4 worldToFrame = Matrix4x4::TRS(frame->Position(), frame->Rotation(), Vector3::One()).Inverse();
-    std::vector<Source> sources;
+    std::vector<Source>& sources = m_DummySources;
+    sources.clear();
     GatherSources(target, target, worldToFrame, sources);
     if (sources.empty()) return result;
 
@@ -99,7 +107,8 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     m_DummyNegative.Clear();
     const int count = int(sources.size());
     bool crossed = false;
-    std::vector<std::shared_ptr<Material>> materials(size_t(count * 2));
+    std::vector<std::shared_ptr<Material>>& materials = m_DummyMaterials;
+    materials.assign(size_t(count * 2), nullptr);
     for (int i = 0; i < count; ++i) {
         const Source& s = sources[size_t(i)];
         crossed |=
@@ -124,32 +133,75 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     result.Positive = Ref<GameObject>(positive);
     result.Negative = Ref<GameObject>(negative);
     result.VertexCount = int(m_DummyPositive.Positions.size() + m_DummyNegative.Positions.size());
+    materials.clear();
     return result;
+}
+
+GameObject* Slicer::TakeBackPiece(Transform* i_Parent) {
+    for (size_t i = 0; i < m_Pieces.size(); ++i) {
+        GameObject* piece = m_Pieces[i].Get();
+        // Destroyed (with its level), or missing a part of a piece: forgotten.
+        if (!piece || !piece->GetComponent<MeshFilter>() || !piece->GetComponent<MeshRenderer>() ||
+            !piece->GetComponent<MeshCollider>() || !piece->GetComponent<Rigidbody>()) {
+            m_Pieces.erase(m_Pieces.begin() + long(i--));
+            continue;
+        }
+        if (piece->ActiveSelf()) continue;
+        m_Pieces.erase(m_Pieces.begin() + long(i));
+        // New ids and handles, last among its siblings as a new object is; then where a new piece would be.
+        m_Scene.Renew(piece);
+        Transform* t = piece->GetTransform();
+        t->SetParent(i_Parent, false);
+        t->SetLocalScale(Vector3::One());
+        for (const auto& c : piece->Components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || dynamic_cast<Renderer*>(b) || dynamic_cast<Collider*>(b) || dynamic_cast<Rigidbody*>(b)) continue;
+            b->SetEnabled(false);
+        }
+        return piece;
+    }
+    return nullptr;
 }
 
 GameObject* Slicer::BuildPiece(GameObject* i_Original, Transform* i_Parent, const MeshPiece& i_Piece,
                                const std::vector<std::shared_ptr<Material>>& i_Materials, float i_Mass,
                                const char* i_Suffix) {
-    GameObject* piece = m_Scene.CreateInactiveGameObject(i_Original->Name() + i_Suffix, i_Parent);
+    m_DummyName.assign(i_Original->Name()).append(i_Suffix);
+    GameObject* piece = TakeBackPiece(i_Parent);
+    const bool reused = piece != nullptr;
+    if (!reused)
+        piece = m_Scene.CreateInactiveGameObject(m_DummyName, i_Parent);
+    else
+        piece->SetName(m_DummyName);
     piece->SetTag(i_Original->Tag());
     piece->SetLayer(i_Original->Layer());
     const Transform* from = i_Original->GetTransform();
     piece->GetTransform()->SetPositionAndRotation(from->Position(), from->Rotation());
 
-    piece->AddComponent<MeshFilter>(i_Piece.ToMesh());
-    auto* renderer = piece->AddComponent<MeshRenderer>();
+    MeshFilter* filter = reused ? piece->GetComponent<MeshFilter>() : piece->AddComponent<MeshFilter>();
+    // A mesh held by nothing else is written over; one shared since (a copy asked for) is left to its holders.
+    if (filter->SharedMesh && filter->SharedMesh.use_count() == 1)
+        i_Piece.WriteTo(*filter->SharedMesh);
+    else
+        filter->SharedMesh = i_Piece.ToMesh();
+    auto* renderer = reused ? piece->GetComponent<MeshRenderer>() : piece->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterials(i_Materials);
     if (const auto* source = i_Original->GetComponent<MeshRenderer>(); source && source->HasPropertyBlock())
         renderer->SetPropertyBlock(source->PropertyBlock());
+    else if (renderer->HasPropertyBlock())
+        renderer->SetPropertyBlock(MaterialPropertyBlock{});
 
-    auto* collider = piece->AddComponent<MeshCollider>();
+    auto* collider = reused ? piece->GetComponent<MeshCollider>() : piece->AddComponent<MeshCollider>();
+    if (reused) collider->ResetSettings();
     collider->SetVertices(i_Piece.Positions);
-    auto* body = piece->AddComponent<Rigidbody>();
+    auto* body = reused ? piece->GetComponent<Rigidbody>() : piece->AddComponent<Rigidbody>();
+    if (reused) body->ResetSettings();
     body->SetMass(i_Mass);
     if (const auto* source = i_Original->GetComponent<Rigidbody>(); source && !source->IsKinematic()) {
         body->SetVelocity(source->Velocity());
         body->SetAngularVelocity(source->AngularVelocity());
     }
+    m_Pieces.emplace_back(piece);
     piece->SetActive(true);
     return piece;
 }

@@ -1,11 +1,18 @@
 // The scene side of slicing: a sliceable base class for objects that may be cut, the request and result records,
-// the marker an object carries while its cut is being carried out, and the scene module that carries cuts out at
+// and the scene module that keeps the cuts asked for (an object waiting for its cut is pending) and carries them out at
 // the end of the frame (never inside a physics callback), building two new objects with meshes, colliders and
 // bodies in place of the original, which is deactivated.
+//
+// The pieces belong to the slicer: a piece the game has switched off (debris cleared away) is taken back and built
+// again for a later cut instead of a new object, with new instance ids, its Bullet body and records, and the room of
+// its mesh and lists, so that cuts stop allocating once a fight has cleared some debris. A piece switched off must
+// therefore not be switched on again by anyone else; behaviours the game added to it are switched off when it is
+// taken back, and are there, disabled, for the game to switch on again (GetComponent before AddComponent).
 #pragma once
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +23,8 @@ namespace engine {
 
 class Collider;
 class Material;
+class MeshFilter;
+class MeshRenderer;
 
 /// Extra data a caller attaches to a request; handed back with the result.
 struct SliceAdditionalData {
@@ -56,9 +65,6 @@ struct SliceResult {
 
 using SliceCallback = std::function<void(const SliceResult&)>;
 
-/// Carried by an object from the moment its cut is asked for until the cut has been carried out.
-class SlicePending final : public Component {};
-
 /// Base of the objects that may be cut. Subclasses decide whether to accept a cut (Slice), fill the request
 /// (PrepareData) and react to the result (OnSliceFinished).
 class Sliceable : public Behaviour {
@@ -81,7 +87,11 @@ protected:
 /// Carries out the cuts asked for during a frame, at its end.
 class Slicer final : public SceneModule {
 public:
-    explicit Slicer(Scene& i_Scene) : m_Scene(i_Scene) {}
+    explicit Slicer(Scene& i_Scene) : m_Scene(i_Scene) {
+        m_Pieces.reserve(256);
+        m_Pending.reserve(32);
+        m_DummyBatch.reserve(32);
+    }
     /// Queues a cut of the request's target and marks it pending. False when the target is missing or already
     /// pending.
     bool Request(Sliceable* i_Owner, SliceRequest i_Request, SliceCallback i_CallBack);
@@ -89,6 +99,8 @@ public:
     /// and the original is deactivated. Used by Request at the end of the frame; tests and tools may call it directly.
     SliceResult SliceNow(const SliceRequest& i_Request);
     size_t PendingCount() const { return m_Pending.size(); }
+    /// Whether a cut of the object has been asked for and not yet carried out.
+    bool IsPending(const GameObject* i_Target) const;
 
 private:
     struct Pending {
@@ -96,16 +108,33 @@ private:
         SliceRequest Request;
         SliceCallback CallBack;
     };
+    /// A mesh to cut and where it sits in the cut object's frame.
+    struct Source {
+        const MeshFilter* Filter;
+        const MeshRenderer* Renderer;
+        Matrix4x4 ToFrame;
+    };
     void RunPending();
     GameObject* BuildPiece(GameObject* i_Original, Transform* i_Parent, const MeshPiece& i_Piece,
                            const std::vector<std::shared_ptr<Material>>& i_Materials, float i_Mass,
                            const char* i_Suffix);
+    /// The oldest piece the game has switched off, made new (see above); null when there is none.
+    GameObject* TakeBackPiece(Transform* i_Parent);
+    static void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
+                              std::vector<Source>& o_Sources);
 
     Scene& m_Scene;
     std::vector<Pending> m_Pending;
     bool m_Scheduled = false;
     MeshSlicer m_Slicer;
     MeshPiece m_DummyPositive, m_DummyNegative;
+    std::vector<Pending> m_DummyBatch;
+    size_t m_BatchNext = 0; // the first cut of the running batch not yet carried out
+    std::vector<Source> m_DummySources;
+    std::vector<std::shared_ptr<Material>> m_DummyMaterials;
+    std::string m_DummyName;
+    /// Every piece built, in the order it was last built.
+    std::vector<Ref<GameObject>> m_Pieces;
 };
 
 } // namespace engine

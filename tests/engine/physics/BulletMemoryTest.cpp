@@ -14,6 +14,9 @@ bool BulletMemoryInstalled();
 namespace {
 
 TEST(BulletMemory, FreedBlocksOfEverySizeAndAlignmentAreHandedOutAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer Bullet keeps the C heap";
+#endif
     ASSERT_TRUE(engine::BulletMemoryInstalled());
     struct Case {
         size_t Size;

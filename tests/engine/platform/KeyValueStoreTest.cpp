@@ -1,5 +1,6 @@
 // The key-value store: typed values with defaults, durability across reopening and killed processes, damaged files.
 #include "engine/platform/KeyValueStore.h"
+#include "engine/core/BlockPool.h"
 #include "engine/platform/PlatformLog.h"
 #include "engine/platform/TempDir.h"
 
@@ -451,6 +452,27 @@ TEST_F(KeyValueStoreTest, TwoProcessesAddingLoseNothing) {
     KeyValueStore store;
     ASSERT_TRUE(store.Open(m_Path.string()));
     EXPECT_EQ(store.GetInt("Coin"), 2 * kAdds);
+}
+
+// SQLite's blocks come from the store's recycled pool, so a write of a coin, once the store has written a few,
+// takes all its memory from blocks freed before: a block SQLite frees is the next one of its size it gets.
+TEST_F(KeyValueStoreTest, SqliteTakesItsBlocksFromTheRecycledPool) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer SQLite keeps the C heap";
+#else
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(m_Path.string()));
+    store.SetInt("Coin", 1);
+    void* block = sqlite3_malloc(100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(size_t(sqlite3_msize(block)), engine::BlockPool::RoundUp(100));
+    sqlite3_free(block);
+    void* again = sqlite3_malloc(90); // the same size class
+    EXPECT_EQ(again, block);
+    sqlite3_free(again);
+    for (int i = 0; i < 50; ++i) store.AddInt("Coin", 1, 0, 1000, 0);
+    EXPECT_EQ(store.GetInt("Coin"), 51);
+#endif
 }
 
 } // namespace

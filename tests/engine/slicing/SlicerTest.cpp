@@ -110,3 +110,69 @@ TEST_F(SlicerTest, APlaneBesideTheObjectLeavesItWhole) {
     EXPECT_TRUE(crate->ActiveSelf());
     EXPECT_FALSE(target->IsSlicePending());
 }
+
+namespace {
+/// A behaviour the game adds to a piece (as the debris timer is).
+class PieceMarker : public Behaviour {};
+} // namespace
+
+// Pieces belong to the slicer: one the game has switched off is built again for a later cut, as a new object in all
+// that others can see (new ids, old handles empty, the new cut's mesh, shape, mass and place), and one still on is
+// left alone.
+TEST_F(SlicerTest, APieceSwitchedOffIsBuiltAgainForTheNextCutAsANewOne) {
+    GameObject* ground = scene.CreateGameObject("Ground");
+    ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    ground->GetTransform()->SetPosition({0, -0.5f, 0});
+    GameObject* first = MakeCrate({0, 2, 0});
+    SliceResult a;
+    first->AddComponent<TestSliceable>()->Slice(SlicePlane::Through({0.25f, 2, 0}, {1, 0, 0}), 0,
+                                                [&](const SliceResult& r) { a = r; });
+    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60.0f);
+    ASSERT_TRUE(a.Sliced);
+    GameObject* kept = a.Positive.Get();
+    GameObject* stillOn = a.Negative.Get();
+    kept->AddComponent<PieceMarker>();
+    kept->GetComponent<Rigidbody>()->SetDrag(3.0f); // its last life's settings must not carry over
+    const Ref<GameObject> oldHandle(kept);
+    const int oldId = kept->GetInstanceID();
+    kept->SetActive(false);
+
+    GameObject* second = MakeCrate({8, 2, 0});
+    second->SetName("Barrel");
+    second->GetComponent<Rigidbody>()->SetMass(8.0f);
+    const int before = second->GetComponent<Rigidbody>()->GetInstanceID();
+    SliceResult b;
+    second->AddComponent<TestSliceable>()->Slice(SlicePlane::Through({8, 2, 0}, {0, 1, 0}), 0,
+                                                 [&](const SliceResult& r) { b = r; });
+    scene.Step(1.0f / 60.0f);
+    ASSERT_TRUE(b.Sliced);
+    GameObject* upper = b.Positive.Get();
+    GameObject* lower = b.Negative.Get();
+    EXPECT_EQ(upper, kept) << "the piece switched off is built again";
+    EXPECT_NE(lower, stillOn) << "a piece still on is left alone";
+    EXPECT_EQ(oldHandle.Get(), nullptr) << "handles to its last life read empty";
+    EXPECT_GT(upper->GetInstanceID(), before);
+    EXPECT_NE(upper->GetInstanceID(), oldId);
+    EXPECT_LT(upper->GetComponent<Rigidbody>()->GetInstanceID(), lower->GetInstanceID()) << "ids in build order";
+    EXPECT_EQ(upper->Name(), "Barrel (positive)");
+    EXPECT_TRUE(upper->ActiveSelf());
+    ASSERT_NE(upper->GetComponent<PieceMarker>(), nullptr);
+    EXPECT_FALSE(upper->GetComponent<PieceMarker>()->Enabled()) << "the game's behaviour waits to be switched on";
+    EXPECT_EQ(upper->GetComponent<Rigidbody>()->Drag(), 0.0f);
+    // The barrel's mass shared by volume: the upper half carries the band as well.
+    const float upperMass = upper->GetComponent<Rigidbody>()->Mass(),
+                lowerMass = lower->GetComponent<Rigidbody>()->Mass();
+    EXPECT_NEAR(upperMass + lowerMass, 8.0f, 1e-3f);
+    EXPECT_GT(upperMass, lowerMass);
+    const auto& mesh = *upper->GetComponent<MeshFilter>()->SharedMesh;
+    EXPECT_EQ(int(mesh.Vertices().size() + lower->GetComponent<MeshFilter>()->SharedMesh->Vertices().size()),
+              b.VertexCount);
+    EXPECT_EQ(upper->GetComponent<MeshCollider>()->Vertices().size(), mesh.Vertices().size());
+
+    // The halves of the barrel stack where it stood, as new pieces would: both origins sit at the cut, the lower
+    // half's mesh below it on the ground, the upper half's above it on the lower half.
+    for (int i = 0; i < 150; ++i) scene.Step(1.0f / 60.0f);
+    EXPECT_NEAR(lower->GetTransform()->Position().y, 0.5f, 0.1f);
+    EXPECT_NEAR(upper->GetTransform()->Position().y, lower->GetTransform()->Position().y, 0.1f);
+    EXPECT_NEAR(upper->GetTransform()->Position().x, 8.0f, 0.3f);
+}

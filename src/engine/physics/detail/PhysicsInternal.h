@@ -66,6 +66,12 @@ struct ColliderRecord {
     bool ShapeDirty = true;
     bool ObjectDirty = true;
     bool AttachDirty = true;
+    // A collider switched off keeps its record, shape and own object, parked, until it is switched on again or
+    // destroyed. ParkedOwner: the collider to park for once the world flushes (or parked for).
+    Collider* ParkedOwner = nullptr;
+    bool Parked = false;
+    bool CheckKeptShape = false; // back from parking: the kept shape is checked against the collider at the flush
+    uint32_t ShapeVersion = 0;   // the collider's geometry version the shape was built from
     // The parents from the collider's object up to its body's object (excluded), or up to the root for a static
     // collider; a re-parenting shows as a difference. -1: deeper than the capacity, always checked afresh.
     int PathLength = 0;
@@ -104,6 +110,11 @@ struct BodyRecord {
     bool InWorld = false;
     bool Dead = false;
     bool Dirty = true;
+    // A body switched off keeps its record, its Bullet body and its compound, parked, until it is switched on again
+    // or destroyed (see ColliderRecord). Unparked: back from parking, its Bullet body is made fresh at the rebuild.
+    Rigidbody* ParkedOwner = nullptr;
+    bool Parked = false;
+    bool Unparked = false;
     // Forces gathered since the last step.
     bool HasPending = false;
     btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
@@ -268,9 +279,19 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyRecord>> SpareBodies;
     std::unique_ptr<ColliderRecord> TakeColliderRecord();
     std::unique_ptr<BodyRecord> TakeBodyRecord();
+    // Colliders and bodies switched off, each record with its Bullet objects kept for the same component: switched
+    // on again, it goes back into the world as it was made, without building anything (see Park, Unpark).
+    std::vector<std::unique_ptr<ColliderRecord>> ParkedColliders;
+    std::vector<std::unique_ptr<BodyRecord>> ParkedBodies;
+    void Park(std::unique_ptr<ColliderRecord>& io_Record);
+    void Park(std::unique_ptr<BodyRecord>& io_Record);
+    std::unique_ptr<ColliderRecord> Unpark(Collider& i_Collider);
+    std::unique_ptr<BodyRecord> Unpark(Rigidbody& i_Body);
+    /// Sets a record aside for any component, its Bullet objects gone.
+    void Spare(std::unique_ptr<ColliderRecord> i_Record);
+    void Spare(std::unique_ptr<BodyRecord> i_Record);
     // Shapes replaced during a flush stay alive until every object that used them has been rebuilt.
     std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
-    std::vector<std::unique_ptr<btCompoundShape>> RetiredCompounds;
 
     std::vector<ContactEntry> Previous, Current;
     std::vector<ContactSample> PreviousSamples, CurrentSamples;
