@@ -46,6 +46,17 @@ public:
     /// GL state changes of the last frame's world drawing, for diagnostics: programs, vertex arrays, textures and
     /// per-object uniform sets switched between draws.
     int StateChanges() const { return m_StateChanges; }
+    /// What one pass of the last frame handed the GPU, for diagnostics: draw calls, triangles, and vertices to
+    /// shade (a drawn-together buffer's distinct vertices, an instanced mesh's indices once per instance).
+    struct PassCounts {
+        int Draws = 0;
+        int64_t Triangles = 0, Vertices = 0;
+    };
+    struct FrameCounts {
+        PassCounts Shadow, Opaque, Projectors, Transparent, Particles;
+    };
+    /// The last frame's counts per pass, summed over its cameras.
+    const FrameCounts& LastFrameCounts() const { return m_Counts; }
     /// Times a MeshBatch object's vertex buffer was built, since the renderer was made (diagnostics and tests).
     int MergedBuilds() const { return m_MergedBuilds; }
     /// Seeds for effects, apart from the scene's gameplay random source so effects never shift its draws.
@@ -92,7 +103,8 @@ private:
     void UploadMergedShadow(MergedGroup& io_Group);
     /// Draws every batch of this frame, into the shadow map (casters only) or lit.
     void DrawMerged(bool i_Shadows);
-    void DrawBatches(size_t i_First, size_t i_End, bool i_Textured);
+    void DrawBatches(size_t i_First, size_t i_End, bool i_Textured, PassCounts& io_Pass);
+    static void Count(PassCounts& io_Pass, int i_Indices, int64_t i_Vertices, size_t i_Instances);
     void DrawRenderers(bool i_Transparent);
     void DrawProjectors();
     void DrawParticles(Camera& i_Camera);
@@ -115,6 +127,7 @@ private:
     int m_DrawCalls = 0;
     int m_StateChanges = 0;
     int m_MergedBuilds = 0;
+    FrameCounts m_Counts;
     uint32_t m_CameraMask = ~0u;  // culling mask of the camera being drawn
     bool m_DrawingScaled = false; // this frame's window cameras draw into the scaled buffer
     RandomSource m_EffectRandom{0x6a09e667u};
