@@ -164,6 +164,25 @@ TEST_F(LitScene, ProjectorMarksTheGroundAndParticlesFaceTheCamera) {
     EXPECT_TRUE(test::Near(Probe({2.5f, 1, -2}), Color(1, 1, 0))) << "particle billboard";
 }
 
+TEST_F(LitScene, AProjectorLeavesOutTheLayersItIgnores) {
+    // A marker over the box's top and the ground beside it: the box's top takes it until its layer is left out.
+    GameObject* p = scene.CreateGameObject("Marker");
+    p->GetTransform()->SetPosition({-1, 5, 0});
+    Projector* pr = p->AddComponent<Projector>();
+    pr->OrthographicSize = 1.5f;
+    pr->Material = std::make_shared<Material>("Projector");
+    pr->Material->SetColor("_Color", Color(0, 1, 0, 1));
+    box->GetGameObject()->SetLayer(12);
+    const Vector3 boxTop{-0.5f, 2, 0}, ground{-2.2f, 0, 0};
+    Draw();
+    EXPECT_TRUE(test::Near(Probe(boxTop), Color(0, 1, 0)));
+    EXPECT_TRUE(test::Near(Probe(ground), Color(0, 1, 0)));
+    pr->IgnoreLayers = 1u << 12;
+    Draw();
+    EXPECT_TRUE(test::Near(Probe(boxTop), Color(1, 0, 0))) << "the box keeps its own look";
+    EXPECT_TRUE(test::Near(Probe(ground), Color(0, 1, 0))) << "the ground still shows the marker";
+}
+
 // A camera with a target draws the box into the off-screen buffer, round a transparent clear, and leaves the window
 // as the last frame left it.
 TEST_F(LitScene, ACameraWithATargetDrawsOffScreenAroundATransparentClear) {
