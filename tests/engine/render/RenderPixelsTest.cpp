@@ -164,6 +164,24 @@ TEST_F(LitScene, ProjectorMarksTheGroundAndParticlesFaceTheCamera) {
     EXPECT_TRUE(test::Near(Probe({2.5f, 1, -2}), Color(1, 1, 0))) << "particle billboard";
 }
 
+TEST_F(LitScene, TheFrameCountsWhatEachPassDraws) {
+    // The box's 12 triangles and the plane's 2, each corner of an instanced mesh shaded once per instance.
+    sun->Shadows = eLightShadows::Hard;
+    Draw();
+    const SceneRenderer::FrameCounts& counts = scene.Module<SceneRenderer>().LastFrameCounts();
+    EXPECT_EQ(counts.Opaque.Triangles, 14);
+    EXPECT_EQ(counts.Opaque.Vertices, 42);
+    EXPECT_EQ(counts.Shadow.Triangles, 14);
+    EXPECT_EQ(counts.Transparent.Triangles, 0);
+    box->CastShadows = false;
+    Draw();
+    EXPECT_EQ(counts.Shadow.Triangles, 2) << "only the plane casts";
+    EXPECT_EQ(counts.Opaque.Triangles, 14);
+    sun->Shadows = eLightShadows::None;
+    Draw();
+    EXPECT_EQ(counts.Shadow.Draws, 0) << "no shadow map";
+}
+
 TEST_F(LitScene, AProjectorLeavesOutTheLayersItIgnores) {
     // A marker over the box's top and the ground beside it: the box's top takes it until its layer is left out.
     GameObject* p = scene.CreateGameObject("Marker");
