@@ -569,6 +569,8 @@ struct SceneRenderer::Piece {
     int SubMesh;
     uint32_t Revision;
     bool Casts;
+    /// What it casts with: its own mesh, a stand-in, or none.
+    const Mesh* ShadowMesh;
     int Order;
     Matrix4x4 Model;
 };
@@ -584,13 +586,15 @@ struct SceneRenderer::MergedGroup {
         int SubMesh;
         uint32_t Revision;
         bool Casts;
+        const Mesh* ShadowMesh;
         bool operator==(const Member&) const = default;
     };
     std::vector<Member> Members;
     unsigned Vao = 0, Vbo = 0, Ibo = 0;
     /// The casters' corners by place only, for the shadow map.
     unsigned ShadowVao = 0, ShadowVbo = 0, ShadowIbo = 0;
-    int CasterIndices = 0, Indices = 0;
+    /// Indices of the lit buffer and of the shadow buffer (the casters' own meshes or their stand-ins).
+    int Indices = 0, ShadowIndices = 0;
     /// Distinct vertices in the lit and the shadow buffer.
     int Vertices = 0, ShadowVertices = 0;
     size_t SlotBase = 0;
@@ -679,6 +683,9 @@ struct SceneRenderer::Gpu {
     Plane4 Frustum[6];
     bool ShadowReady = false;
     int ShadowLight = -1;
+    /// World units per texel of this camera's shadow map (0 without one): a mesh's shadow stand-in casts in its
+    /// place when it strays less than that.
+    float StandInTexel = 0;
     Matrix4x4 ShadowMatrix;
     float ShadowTexel = 0, ShadowNormalOffset = 0;
 
@@ -980,6 +987,17 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
     g.ViewProjection = i_Camera.ProjectionMatrix() * i_Camera.WorldToCameraMatrix();
     FrustumPlanes(g.ViewProjection, g.Frustum);
     m_CameraMask = i_Camera.CullingMask;
+    int shadowLight = -1;
+    for (size_t i = 0; Quality.Shadows && i < m_Lights.size() && int(i) < kMaxLights; ++i)
+        if (m_Lights[i]->Shadows != eLightShadows::None) {
+            shadowLight = int(i);
+            break;
+        }
+    g.StandInTexel = 0;
+    if (shadowLight >= 0) {
+        const Quaternion toLight = Quaternion::Inverse(m_Lights[size_t(shadowLight)]->GetTransform()->Rotation());
+        g.StandInTexel = FitShadowToView(i_Camera, toLight, Settings.ShadowDistance).Texel;
+    }
     CollectDraws(i_Camera, false);
     CollectDraws(i_Camera, true);
     PrepareMerged();
@@ -987,13 +1005,8 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
 
     // The shadow map is fitted to this camera's view.
     g.ShadowReady = false;
-    g.ShadowLight = -1;
-    for (size_t i = 0; Quality.Shadows && i < m_Lights.size() && int(i) < kMaxLights; ++i)
-        if (m_Lights[i]->Shadows != eLightShadows::None) {
-            g.ShadowLight = int(i);
-            RenderShadowMap(i_Camera, *m_Lights[i]);
-            break;
-        }
+    g.ShadowLight = shadowLight;
+    if (shadowLight >= 0) RenderShadowMap(i_Camera, *m_Lights[size_t(shadowLight)]);
 
     int vx = x, vy = y, vw = w, vh = h;
     if (RenderTexture* target = i_Camera.TargetTexture) {
@@ -1165,7 +1178,8 @@ void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i
         for (int s = 0; s < mesh->SubMeshCount(); ++s) {
             const Material* m = size_t(s) < materials.size() ? materials[size_t(s)].get() : nullptr;
             if (m && m->Transparent) continue;
-            g.Casters.push_back({mesh, s, model});
+            const Mesh* caster = ShadowMeshOf(*mesh, s);
+            g.Casters.push_back({caster, caster == mesh ? s : 0, model});
         }
     }
     // One draw per sub-mesh shape, however many objects cast with it (depth only, so the order does not matter).
@@ -1202,6 +1216,11 @@ void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i
     DrawMerged(true);
 }
 
+const Mesh* SceneRenderer::ShadowMeshOf(const Mesh& i_Mesh, int i_SubMesh) const {
+    const Mesh* standIn = i_Mesh.SubMeshCount() == 1 ? i_Mesh.ShadowStandIn(m_Gpu->StandInTexel) : nullptr;
+    return standIn && i_SubMesh == 0 ? standIn : &i_Mesh;
+}
+
 void SceneRenderer::CollectDraws(Camera& i_Camera, bool i_Transparent) {
     Gpu& g = *m_Gpu;
     auto& list = i_Transparent ? g.Transparent : g.Opaque;
@@ -1235,7 +1254,8 @@ void SceneRenderer::CollectDraws(Camera& i_Camera, bool i_Transparent) {
             // Mirrored pieces keep drawing on their own: one draw cannot turn some faces round and not others.
             const bool merged = root && !mirrored;
             if (merged) {
-                g.Pieces.push_back({root, tex, r, mesh, m, s, mesh->Revision(), r->CastShadows, int(i), model});
+                g.Pieces.push_back({root, tex, r, mesh, m, s, mesh->Revision(), r->CastShadows,
+                                    r->CastShadows ? ShadowMeshOf(*mesh, s) : nullptr, int(i), model});
                 g.RendererMerged[i] = 1;
             }
             if (visible)
@@ -1320,8 +1340,8 @@ void SceneRenderer::PrepareMerged() {
         bool same = group->Members.size() == end - first;
         for (size_t i = first; same && i < end; ++i) {
             const Piece& p = g.Pieces[i];
-            same =
-                group->Members[i - first] == MergedGroup::Member{p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts};
+            same = group->Members[i - first] ==
+                   MergedGroup::Member{p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts, p.ShadowMesh};
         }
         if (!same) BuildMerged(*group, first, end);
         for (size_t i = first; i < end; ++i) {
@@ -1360,10 +1380,9 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
     g.ShadowIndices.clear();
     g.MergeWelds.clear();
     g.ShadowWelds.clear();
-    io_Group.CasterIndices = 0;
     for (size_t i = i_First; i < i_End; ++i) {
         const Piece& p = g.Pieces[i];
-        io_Group.Members.push_back({p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts});
+        io_Group.Members.push_back({p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts, p.ShadowMesh});
         const Mesh& mesh = *p.DrawnMesh;
         const auto& positions = mesh.Vertices();
         const auto& normals = mesh.Normals();
@@ -1375,7 +1394,6 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
         // The mesh's vertices as the mesh's own buffer has them, then the slot; exact repeats (the corners a
         // faceted mesh's triangles share within a face) are kept once, so the driver shades each once.
         g.MergeRemap.resize(n);
-        g.ShadowRemap.resize(n);
         for (size_t v = 0; v < n; ++v) {
             const Vector3 q = positions[v];
             const Vector3 nr = hasNormal ? normals[v] : Vector3::Up();
@@ -1384,23 +1402,17 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
             const float values[kMergedFloatsPerVertex] = {q.x,  q.y, q.z, nr.x, nr.y, nr.z, uv.x,
                                                           uv.y, c.r, c.g, c.b,  c.a,  slot};
             g.MergeRemap[v] = Weld(g.MergeWelds, g.MergeVertices, values, kMergedFloatsPerVertex);
-            // The shadow map needs only where the vertex is: every corner at one place is one vertex there.
-            if (p.Casts) {
-                const float place[4] = {q.x, q.y, q.z, slot};
-                g.ShadowRemap[v] = Weld(g.ShadowWelds, g.ShadowVertices, place, 4);
-            }
         }
         const auto& tris = mesh.Triangles(p.SubMesh);
         const size_t count = tris.size() / 3 * 3;
         for (size_t t = 0; t < count; ++t) {
             const int v = tris[t];
-            const size_t at = v >= 0 && size_t(v) < n ? size_t(v) : 0u;
-            g.MergeIndices.push_back(g.MergeRemap[at]);
-            if (p.Casts) g.ShadowIndices.push_back(g.ShadowRemap[at]);
+            g.MergeIndices.push_back(g.MergeRemap[v >= 0 && size_t(v) < n ? size_t(v) : 0u]);
         }
-        if (p.Casts) io_Group.CasterIndices = int(g.MergeIndices.size());
+        if (p.ShadowMesh) AddMergedShadow(*p.ShadowMesh, p.ShadowMesh == p.DrawnMesh ? p.SubMesh : 0, slot);
     }
     io_Group.Indices = int(g.MergeIndices.size());
+    io_Group.ShadowIndices = int(g.ShadowIndices.size());
     io_Group.Vertices = int(g.MergeVertices.size() / kMergedFloatsPerVertex);
     io_Group.ShadowVertices = int(g.ShadowVertices.size() / 4);
     UploadMergedShadow(io_Group);
@@ -1428,6 +1440,24 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     ++m_MergedBuilds;
+}
+
+void SceneRenderer::AddMergedShadow(const Mesh& i_Mesh, int i_SubMesh, float i_Slot) {
+    // The shadow map needs only where a vertex is: every corner at one place is one vertex there.
+    Gpu& g = *m_Gpu;
+    const auto& positions = i_Mesh.Vertices();
+    const size_t n = positions.size();
+    g.ShadowRemap.resize(n);
+    for (size_t v = 0; v < n; ++v) {
+        const float place[4] = {positions[v].x, positions[v].y, positions[v].z, i_Slot};
+        g.ShadowRemap[v] = Weld(g.ShadowWelds, g.ShadowVertices, place, 4);
+    }
+    const auto& tris = i_Mesh.Triangles(i_SubMesh);
+    const size_t count = tris.size() / 3 * 3;
+    for (size_t t = 0; t < count; ++t) {
+        const int v = tris[t];
+        g.ShadowIndices.push_back(g.ShadowRemap[v >= 0 && size_t(v) < n ? size_t(v) : 0u]);
+    }
 }
 
 void SceneRenderer::UploadMergedShadow(MergedGroup& io_Group) {
@@ -1466,7 +1496,7 @@ void SceneRenderer::DrawMerged(bool i_Shadows) {
     m_StateChanges += 2;
     for (const MergedGroup& group : g.Groups) {
         if (!group.Used) continue;
-        const int count = i_Shadows ? group.CasterIndices : group.Indices;
+        const int count = i_Shadows ? group.ShadowIndices : group.Indices;
         if (count == 0) continue;
         glBindVertexArray(i_Shadows ? group.ShadowVao : group.Vao);
         p.Set("uSlotBase", int(group.SlotBase));

@@ -18,6 +18,7 @@ class Renderer;
 class ParticleSystem;
 class Projector;
 class MeshBatch;
+class Mesh;
 class Window;
 
 class SceneRenderer final : public SceneModule {
@@ -100,7 +101,11 @@ private:
     /// pieces' values uploaded.
     void PrepareMerged();
     void BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_End);
+    /// Appends a caster's corners (by place) and triangles to the batch's shadow buffer being built.
+    void AddMergedShadow(const Mesh& i_Mesh, int i_SubMesh, float i_Slot);
     void UploadMergedShadow(MergedGroup& io_Group);
+    /// The mesh a sub-mesh casts with in this camera's shadow map: the mesh's stand-in where it is close enough.
+    const Mesh* ShadowMeshOf(const Mesh& i_Mesh, int i_SubMesh) const;
     /// Draws every batch of this frame, into the shadow map (casters only) or lit.
     void DrawMerged(bool i_Shadows);
     void DrawBatches(size_t i_First, size_t i_End, bool i_Textured, PassCounts& io_Pass);

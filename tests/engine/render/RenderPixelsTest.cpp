@@ -182,6 +182,27 @@ TEST_F(LitScene, TheFrameCountsWhatEachPassDraws) {
     EXPECT_EQ(counts.Shadow.Draws, 0) << "no shadow map";
 }
 
+TEST_F(LitScene, ARoundingUnderAShadowTexelCastsWithItsPlainBox) {
+    // Slanted sun as in the shadow test above: the box shades the plane on its +x side.
+    sun->GetTransform()->SetEulerAngles({60, 90, 0});
+    sun->Shadows = eLightShadows::Hard;
+    MeshFilter* filter = box->GetGameObject()->GetComponent<MeshFilter>();
+    const SceneRenderer::FrameCounts& counts = scene.Module<SceneRenderer>().LastFrameCounts();
+    for (float radius : {0.02f, 0.9f}) {
+        filter->SharedMesh = ProceduralMesh::RoundedBox({2, 2, 2}, radius, 2);
+        const int64_t own = int64_t(filter->SharedMesh->Triangles().size() / 3);
+        Draw();
+        EXPECT_EQ(counts.Opaque.Triangles, own + 2) << radius;
+        EXPECT_EQ(counts.Shadow.Triangles, (radius < 0.1f ? 12 : own) + 2)
+            << radius << ": the plain box only for a small rounding";
+    }
+    // The plain box's shadow is where the rounded box's is.
+    filter->SharedMesh = ProceduralMesh::RoundedBox({2, 2, 2}, 0.02f, 2);
+    Draw();
+    EXPECT_TRUE(test::Near(Probe({1.6f, 0, -0.5f}), Color(0.1f, 0.1f, 0.1f)));
+    EXPECT_FALSE(test::Near(Probe({-1.6f, 0, -0.5f}), Color(0.1f, 0.1f, 0.1f)));
+}
+
 TEST_F(LitScene, AProjectorLeavesOutTheLayersItIgnores) {
     // A marker over the box's top and the ground beside it: the box's top takes it until its layer is left out.
     GameObject* p = scene.CreateGameObject("Marker");
