@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Instructions.h"
 #include "app/Autopilot.h"
 #include "app/GameTypes.h"
 #include "engine/assets/Template.h"
@@ -122,12 +123,26 @@ void BM_LevelFrame1280x720(benchmark::State& i_State) {
         i_State.SkipWithError("no off-screen GL context");
         return;
     }
+    GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : i_State) {
         level.Frame();
         level.Window().WaitForGpu(); // the frame is only done when the (software) GPU is
     }
+    GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
     i_State.counters["draws"] = double(level.Renderer().DrawCalls());
     i_State.counters["state_changes"] = double(level.Renderer().StateChanges());
+    // Where the vertex work goes: triangles and vertices handed to the GPU in the last frame, per pass.
+    const auto& counts = level.Renderer().LastFrameCounts();
+    const std::pair<const char*, const engine::SceneRenderer::PassCounts*> passes[] = {
+        {"shadow", &counts.Shadow},
+        {"opaque", &counts.Opaque},
+        {"projectors", &counts.Projectors},
+        {"transparent", &counts.Transparent},
+        {"particles", &counts.Particles}};
+    for (const auto& [name, pass] : passes) {
+        i_State.counters[std::string(name) + "_tris"] = double(pass->Triangles);
+        i_State.counters[std::string(name) + "_verts"] = double(pass->Vertices);
+    }
 }
 // Level 29 is the busiest of the shipped levels (most cars and pieces on screen); 8 and 15 for comparison.
 BENCHMARK(BM_LevelFrame1280x720)

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         vehicletest::VehicleTest::SetUp();
         const std::filesystem::path game(GEARSAW_SOURCE_ASSETS);
-        for (const char* folder : {"prefabs/cannons", "prefabs/effects", "materials", "textures"}) {
+        for (const char* folder : {"prefabs/cannons", "prefabs/arena", "prefabs/effects", "materials", "textures"}) {
             std::filesystem::create_directories(m_Assets.Path() / folder);
             std::filesystem::copy(game / folder, m_Assets.Path() / folder,
                                   std::filesystem::copy_options::recursive |

@@ -8,6 +8,7 @@
 #include "cannons/Canoon.h"
 #include "engine/core/Time.h"
 #include "engine/render/Projector.h"
+#include "engine/render/Renderer.h"
 
 using namespace cannontest;
 using engine::Vector3;
@@ -102,6 +103,20 @@ TEST_F(MortarTest, TheMarkerShowsAtThePointAndGrowsToFiveOverTheFlight) {
     ASSERT_TRUE(StepUntil([&] { return !mortar->HasFired(); }, 1.0f));
     EXPECT_FALSE(mortar->Cursor()->ActiveSelf());
     EXPECT_FLOAT_EQ(marker->OrthographicSize, rest);
+}
+
+TEST_F(MortarTest, TheMarkerPaintsTheGroundButNotABedOfSpikes) {
+    // The marker shows where the ball lands on the ground: every drawn piece of the shipped spike bed is on a layer
+    // it leaves out, the ground's layer is not.
+    Canoon* mortar = PlaceMortar();
+    const uint32_t ignored = mortar->CursorProjector()->IgnoreLayers;
+    const auto leftOut = [&](int i_Layer) { return ((ignored >> (i_Layer & 31)) & 1u) != 0; };
+    std::vector<engine::Renderer*> spikes;
+    Spawn("prefabs/arena/Spikes.json", {4, 0, 4})->GetComponentsInChildren(spikes);
+    ASSERT_GE(spikes.size(), 10u) << "the plate and its nine spikes";
+    for (const engine::Renderer* r : spikes)
+        EXPECT_TRUE(leftOut(r->GetGameObject()->Layer())) << r->GetGameObject()->Name();
+    EXPECT_FALSE(leftOut(PhysicsLayers::Instance()->Layers.Ground));
 }
 
 TEST_F(MortarTest, AnExplodedBallStaysOutOfThePoolUntilTheMortarFiresAgain) {

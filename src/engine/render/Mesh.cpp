@@ -25,7 +25,8 @@ void UploadBuffer(GLenum i_Target, const void* i_Data, size_t i_Bytes, size_t& i
 
 Mesh::Mesh(const Mesh& i_Other)
     : Name(i_Other.Name), m_Vertices(i_Other.m_Vertices), m_Normals(i_Other.m_Normals), m_Uvs(i_Other.m_Uvs),
-      m_Colors(i_Other.m_Colors), m_SubMeshes(i_Other.m_SubMeshes), m_Bounds(i_Other.m_Bounds) {}
+      m_Colors(i_Other.m_Colors), m_SubMeshes(i_Other.m_SubMeshes), m_Bounds(i_Other.m_Bounds),
+      m_ShadowStandIn(i_Other.m_ShadowStandIn), m_StandInError(i_Other.m_StandInError) {}
 
 Mesh& Mesh::operator=(const Mesh& i_Other) {
     if (this == &i_Other) return *this;
@@ -36,12 +37,26 @@ Mesh& Mesh::operator=(const Mesh& i_Other) {
     m_Colors = i_Other.m_Colors;
     m_SubMeshes = i_Other.m_SubMeshes;
     m_Bounds = i_Other.m_Bounds;
+    m_ShadowStandIn = i_Other.m_ShadowStandIn;
+    m_StandInError = i_Other.m_StandInError;
     m_Dirty = true;
     ++m_Revision;
     return *this;
 }
 
 Mesh::~Mesh() { Release(); }
+
+void Mesh::Changed() {
+    m_ShadowStandIn.reset();
+    m_StandInError = 0;
+    m_Dirty = true;
+    ++m_Revision;
+}
+
+void Mesh::SetShadowStandIn(std::shared_ptr<const Mesh> i_StandIn, float i_Error) {
+    m_ShadowStandIn = std::move(i_StandIn);
+    m_StandInError = i_Error;
+}
 
 void Mesh::Release() {
     // Buffers made in a context that is gone went with it.
@@ -57,30 +72,25 @@ void Mesh::Release() {
 void Mesh::SetVertices(const std::vector<Vector3>& i_Vertices) {
     m_Vertices = i_Vertices;
     RecalculateBounds();
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 void Mesh::SetNormals(const std::vector<Vector3>& i_Normals) {
     m_Normals = i_Normals;
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 void Mesh::SetUVs(const std::vector<Vector2>& i_Uvs) {
     m_Uvs = i_Uvs;
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 void Mesh::SetColors(const std::vector<Color>& i_Colors) {
     m_Colors = i_Colors;
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 void Mesh::SetTriangles(const std::vector<int>& i_Triangles, int i_SubMesh) {
     if (i_SubMesh < 0) return;
     if (i_SubMesh >= SubMeshCount()) SetSubMeshCount(i_SubMesh + 1);
     m_SubMeshes[size_t(i_SubMesh)] = i_Triangles;
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 const std::vector<int>& Mesh::Triangles(int i_SubMesh) const {
     static const std::vector<int> none;
@@ -88,15 +98,13 @@ const std::vector<int>& Mesh::Triangles(int i_SubMesh) const {
 }
 void Mesh::SetSubMeshCount(int i_Count) {
     m_SubMeshes.resize(size_t(i_Count > 1 ? i_Count : 1));
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 void Mesh::Clear() {
     m_Vertices.clear(), m_Normals.clear(), m_Uvs.clear(), m_Colors.clear();
     m_SubMeshes.assign(1, {});
     m_Bounds = {};
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 
 void Mesh::RecalculateBounds() {
@@ -122,8 +130,7 @@ void Mesh::RecalculateNormals() {
             m_Normals[size_t(a)] += face, m_Normals[size_t(b)] += face, m_Normals[size_t(c)] += face;
         }
     for (Vector3& v : m_Normals) v = v.Normalized();
-    m_Dirty = true;
-    ++m_Revision;
+    Changed();
 }
 
 void Mesh::MakeFlatShaded() {

@@ -48,6 +48,15 @@ public:
     /// Local bounding box of the positions.
     const engine::Bounds& Bounds() const { return m_Bounds; }
 
+    /// A simpler mesh for the shadow map whose outline strays at most `i_Error` metres from this one's (a rounded
+    /// box's plain box); changing this mesh's data drops it.
+    void SetShadowStandIn(std::shared_ptr<const Mesh> i_StandIn, float i_Error);
+    /// The stand-in when it strays no more than `i_Texel` metres (a shadow-map texel, so the shadow looks the same),
+    /// else null.
+    const Mesh* ShadowStandIn(float i_Texel) const {
+        return m_ShadowStandIn && m_StandInError <= i_Texel ? m_ShadowStandIn.get() : nullptr;
+    }
+
     /// Counts the changes of the mesh's data: a drawing made from it is stale once this differs.
     uint32_t Revision() const { return m_Revision; }
 
@@ -58,6 +67,8 @@ public:
 
 private:
     void Release();
+    /// The data changed: the GPU copy is stale and the stand-in goes.
+    void Changed();
     // Bind's steps, in the order it takes them.
     void ForgetBuffers(uint64_t i_Context) const;
     void CreateVertexArray() const;
@@ -69,6 +80,8 @@ private:
     std::vector<Color> m_Colors;
     std::vector<std::vector<int>> m_SubMeshes = std::vector<std::vector<int>>(1);
     engine::Bounds m_Bounds;
+    std::shared_ptr<const Mesh> m_ShadowStandIn;
+    float m_StandInError = 0;
     mutable std::vector<float> m_DummyInterleaved;
     mutable std::vector<uint32_t> m_DummyIndices;
     mutable unsigned m_Vao = 0, m_Vbo = 0, m_Ibo = 0;

@@ -139,7 +139,13 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 i_Size, float i_Radius, int i_Segments)
                        uv(i, j + 1));
             }
     }
-    return b.Build("RoundedBox");
+    std::shared_ptr<Mesh> mesh = b.Build("RoundedBox");
+    // In the shadow map a plain box stands in for it where its rounding is under a texel: the largest box inside it,
+    // whose corners touch the rounded corners, so that it never shades the rounded box's own lit faces. Its faces
+    // lie r (1 - 1 / sqrt 3) inside the rounded box's.
+    const float inset = r * (1.0f - 1.0f / std::sqrt(3.0f));
+    mesh->SetShadowStandIn(Box(i_Size - Vector3::One() * (2.0f * inset)), inset);
+    return mesh;
 }
 
 std::shared_ptr<Mesh> Cylinder(float i_Radius, float i_Height, int i_Segments) {

@@ -10,7 +10,8 @@ namespace engine::ProceduralMesh {
 
 /// A box of that size (metres).
 std::shared_ptr<Mesh> Box(Vector3 i_Size = Vector3::One());
-/// A box whose edges and corners are rounded with `i_Radius`, `i_Segments` facets per quarter circle.
+/// A box whose edges and corners are rounded with `i_Radius`, `i_Segments` facets per quarter circle; its plain box
+/// is its shadow stand-in (Mesh::ShadowStandIn).
 std::shared_ptr<Mesh> RoundedBox(Vector3 i_Size = Vector3::One(), float i_Radius = 0.15f, int i_Segments = 2);
 std::shared_ptr<Mesh> Cylinder(float i_Radius = 0.5f, float i_Height = 1.0f, int i_Segments = 16);
 /// `i_Segments` facets around, `i_Rings` from pole to pole.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -83,10 +84,53 @@ void main() {
     "flat out vec3 vEmission;\n"                                                                                       \
     "flat out vec3 vParams;\n"
 
+// The lit programs light per vertex: the lights are directional and the meshes flat shaded (a face's corners share
+// its normal), so a face's ambient and sun light is the same at every pixel of it and costs a vertex, not a pixel;
+// the pixel only scales the shadowed light's share by the shadow map. Where the shadow map is read and how far
+// along the view the vertex is are linear in its place, so working them out per vertex loses nothing either.
+#define GEARSAW_VERTEX_LIGHT_GLSL                                                                                      \
+    "uniform int uLightCount;\n"                                                                                       \
+    "uniform vec3 uLightDirection[4];\n"                                                                               \
+    "uniform vec3 uLightColor[4];\n"                                                                                   \
+    "uniform vec3 uAmbientSky;\n"                                                                                      \
+    "uniform vec3 uAmbientEquator;\n"                                                                                  \
+    "uniform vec3 uAmbientGround;\n"                                                                                   \
+    "uniform int uShadowLight;\n"                                                                                      \
+    "uniform mat4 uShadowMatrix;\n"                                                                                    \
+    "uniform float uShadowNormalOffset;\n"                                                                             \
+    "uniform vec3 uCameraPosition;\n"                                                                                  \
+    "uniform vec3 uCameraForward;\n"                                                                                   \
+    "out vec3 vLight;\n"                                                                                               \
+    "out vec3 vShadowed;\n"                                                                                            \
+    "out vec3 vShadowCoord;\n"                                                                                         \
+    "out float vViewDepth;\n"                                                                                          \
+    "void LightVertex(vec3 world, vec3 normal, vec3 params) {\n"                                                       \
+    "    vViewDepth = dot(world - uCameraPosition, uCameraForward);\n"                                                 \
+    "    vShadowed = vec3(0.0);\n"                                                                                     \
+    "    vec3 n = normalize(normal);\n"                                                                                \
+    "    vShadowCoord = (uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;\n"                           \
+    "    if (params.y < 0.5) {\n"                                                                                      \
+    "        vLight = vec3(1.0);\n"                                                                                    \
+    "        return;\n"                                                                                                \
+    "    }\n"                                                                                                          \
+    "    vLight = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);\n" \
+    "    for (int i = 0; i < uLightCount; ++i) {\n"                                                                    \
+    "        vec3 l = uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);\n"                                       \
+    "        if (i == uShadowLight && params.z > 0.5)\n"                                                               \
+    "            vShadowed = l;\n"                                                                                     \
+    "        else\n"                                                                                                   \
+    "            vLight += l;\n"                                                                                       \
+    "    }\n"                                                                                                          \
+    "}\n"
+
 // Lit meshes and ground projectors are drawn instanced: every object drawn with the same mesh, sub-mesh and texture
 // goes in one draw, its own values (placement, colour, emission, texture tiling, lit and shadow flags) read per
-// instance from the attributes after the mesh's four (see InstanceData).
-const char* const kInstancedVertex = "#version 330 core\n" GEARSAW_PIECE_GLSL R"(
+// instance from the attributes after the mesh's four (see InstanceData). Built lit (GEARSAW_LIT) and plain, for the
+// projectors.
+const char* const kInstancedVertex = GEARSAW_PIECE_GLSL R"(
+#ifdef GEARSAW_LIT
+)" GEARSAW_VERTEX_LIGHT_GLSL R"(
+#endif
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormalMatrix;
 layout(location = 11) in vec4 iColor;
@@ -103,6 +147,9 @@ void main() {
     vEmission = iEmission.rgb;
     vParams = iParams;
     gl_Position = uViewProjection * world;
+#ifdef GEARSAW_LIT
+    LightVertex(vWorld, vNormal, vParams);
+#endif
 }
 )";
 
@@ -118,7 +165,7 @@ void main() {
     "                texelFetch(uSlots, b + 3));\n"                                                                    \
     "}\n"
 
-const char* const kMergedVertex = "#version 330 core\n" GEARSAW_PIECE_GLSL GEARSAW_SLOT_GLSL R"(
+const char* const kMergedVertex = GEARSAW_PIECE_GLSL GEARSAW_SLOT_GLSL GEARSAW_VERTEX_LIGHT_GLSL R"(
 void main() {
     int b = SlotTexel();
     vec4 world = SlotModel(b) * vec4(aPosition, 1.0);
@@ -131,6 +178,7 @@ void main() {
     vEmission = texelFetch(uSlots, b + 8).rgb;
     vParams = texelFetch(uSlots, b + 10).xyz;
     gl_Position = uViewProjection * world;
+    LightVertex(vWorld, vNormal, vParams);
 }
 )";
 
@@ -147,39 +195,32 @@ void main() { gl_Position = uViewProjection * SlotModel(SlotTexel()) * vec4(aPos
     "uniform vec2 uFogRange;\n"                                                                                        \
     "uniform vec3 uCameraPosition;\n"                                                                                  \
     "uniform vec3 uCameraForward;\n"                                                                                   \
-    "vec3 ApplyFog(vec3 c, vec3 world) {\n"                                                                            \
+    "vec3 FogAtDepth(vec3 c, float d) {\n"                                                                             \
     "    if (uFog == 0) return c;\n"                                                                                   \
-    "    float d = dot(world - uCameraPosition, uCameraForward);\n"                                                    \
     "    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);\n"                       \
     "    return mix(uFogColor, c, f);\n"                                                                               \
-    "}\n"
+    "}\n"                                                                                                              \
+    "vec3 ApplyFog(vec3 c, vec3 world) { return FogAtDepth(c, dot(world - uCameraPosition, uCameraForward)); }\n"
 
-const char* const kLitFragment = "#version 330 core\n" GEARSAW_FOG_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
+// Built with GEARSAW_SHADOWS when the frame has a shadow map (without, a frame reads none).
+const char* const kLitFragment = GEARSAW_FOG_GLSL R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vTint;
 flat in vec3 vEmission;
 flat in vec3 vParams; // desaturation, lit (1) or unlit (0), receives shadows (1) or not (0)
+in vec3 vLight;       // ambient and the unshadowed lights (1 unlit)
+in vec3 vShadowed;    // the shadowed light's share
+in vec3 vShadowCoord;
+in float vViewDepth;
 uniform sampler2D uMainTex;
-uniform int uLightCount;
-uniform vec3 uLightDirection[4];
-uniform vec3 uLightColor[4];
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientEquator;
-uniform vec3 uAmbientGround;
-uniform int uShadowLight;
-uniform int uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform float uShadowNormalOffset;
 out vec4 oColor;
 
-float ShadowFactor(vec3 n) {
-    vec4 s = uShadowMatrix * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+#ifdef GEARSAW_SHADOWS
+float ShadowFactor(vec3 s) {
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float sum = 0.0;
     for (int x = -1; x <= 1; x += 2)
@@ -187,25 +228,19 @@ float ShadowFactor(vec3 n) {
             sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * 0.5 * uShadowTexel, s.z));
     return sum * 0.25;
 }
+#endif
 
 void main() {
     vec4 albedo = texture(uMainTex, vUv) * vTint * vColor;
-    vec3 c = albedo.rgb;
-    if (vParams.y > 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 light = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-        for (int i = 0; i < uLightCount; ++i) {
-            float d = max(dot(n, -uLightDirection[i]), 0.0);
-            if (i == uShadowLight && vParams.z > 0.5 && d > 0.0)
-                d *= mix(1.0, ShadowFactor(n), uShadowStrength);
-            light += uLightColor[i] * d;
-        }
-        c *= light;
-    }
+#ifdef GEARSAW_SHADOWS
+    vec3 c = albedo.rgb * (vLight + vShadowed * mix(1.0, ShadowFactor(vShadowCoord), uShadowStrength));
+#else
+    vec3 c = albedo.rgb * (vLight + vShadowed);
+#endif
     c += vEmission;
     float grey = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(c, vec3(grey), clamp(vParams.x, 0.0, 1.0));
-    oColor = vec4(ApplyFog(c, vWorld), albedo.a);
+    oColor = vec4(FogAtDepth(c, vViewDepth), albedo.a);
 }
 )";
 
@@ -349,6 +384,11 @@ void main() {
     gl_FragDepth = texture(uDepth, vUv).r;
 }
 )";
+
+/// A shader's whole source: the GLSL version, the variant's defines, then its text.
+std::string GlslSource(const char* i_Defines, const char* i_Body) {
+    return std::string("#version 330 core\n") + i_Defines + i_Body;
+}
 
 // A property from the renderer's block when it has it, else from the material.
 const MaterialProperties::Entry* Lookup(const MaterialProperties* i_Block, const Material& i_Material,
@@ -529,6 +569,8 @@ struct SceneRenderer::Piece {
     int SubMesh;
     uint32_t Revision;
     bool Casts;
+    /// What it casts with: its own mesh, a stand-in, or none.
+    const Mesh* ShadowMesh;
     int Order;
     Matrix4x4 Model;
 };
@@ -544,13 +586,17 @@ struct SceneRenderer::MergedGroup {
         int SubMesh;
         uint32_t Revision;
         bool Casts;
+        const Mesh* ShadowMesh;
         bool operator==(const Member&) const = default;
     };
     std::vector<Member> Members;
     unsigned Vao = 0, Vbo = 0, Ibo = 0;
     /// The casters' corners by place only, for the shadow map.
     unsigned ShadowVao = 0, ShadowVbo = 0, ShadowIbo = 0;
-    int CasterIndices = 0, Indices = 0;
+    /// Indices of the lit buffer and of the shadow buffer (the casters' own meshes or their stand-ins).
+    int Indices = 0, ShadowIndices = 0;
+    /// Distinct vertices in the lit and the shadow buffer.
+    int Vertices = 0, ShadowVertices = 0;
     size_t SlotBase = 0;
     int UnusedFrames = 0;
     bool Used = false;
@@ -581,7 +627,9 @@ struct SceneRenderer::Batch {
 
 struct SceneRenderer::Gpu {
     uint64_t Context = 0;
-    GlProgram Lit, LitMerged, Projector, Particle, Shadow, ShadowMerged, Composite;
+    /// The lit programs without and with the shadow map.
+    GlProgram Lit, LitShadows, LitMerged, LitMergedShadows;
+    GlProgram Projector, Particle, Shadow, ShadowMerged, Composite;
     // The world's own buffer at a render scale below 1.
     unsigned ScaledFbo = 0, ScaledColor = 0, ScaledDepth = 0, EmptyVao = 0;
     int ScaledWidth = 0, ScaledHeight = 0;
@@ -635,16 +683,26 @@ struct SceneRenderer::Gpu {
     Plane4 Frustum[6];
     bool ShadowReady = false;
     int ShadowLight = -1;
+    /// World units per texel of this camera's shadow map (0 without one): a mesh's shadow stand-in casts in its
+    /// place when it strays less than that.
+    float StandInTexel = 0;
     Matrix4x4 ShadowMatrix;
     float ShadowTexel = 0, ShadowNormalOffset = 0;
 
     bool Build() {
         Context = Window::CurrentContextSerial();
-        bool ok = Lit.Build("Lit", kInstancedVertex, kLitFragment);
-        ok = Projector.Build("Projector", kInstancedVertex, kProjectorFragment) && ok;
+        const std::string instanced = GlslSource("", kInstancedVertex);
+        const std::string instancedLit = GlslSource("#define GEARSAW_LIT\n", kInstancedVertex);
+        const std::string merged = GlslSource("", kMergedVertex);
+        std::string lit = GlslSource("", kLitFragment),
+                    litShadows = GlslSource("#define GEARSAW_SHADOWS\n", kLitFragment);
+        bool ok = Lit.Build("Lit", instancedLit.c_str(), lit.c_str());
+        ok = LitShadows.Build("LitShadows", instancedLit.c_str(), litShadows.c_str()) && ok;
+        ok = LitMerged.Build("LitMerged", merged.c_str(), lit.c_str()) && ok;
+        ok = LitMergedShadows.Build("LitMergedShadows", merged.c_str(), litShadows.c_str()) && ok;
+        ok = Projector.Build("Projector", instanced.c_str(), kProjectorFragment) && ok;
         ok = Particle.Build("Particle", kMeshVertex, kParticleFragment) && ok;
         ok = Shadow.Build("Shadow", kShadowVertex, kShadowFragment) && ok;
-        ok = LitMerged.Build("LitMerged", kMergedVertex, kLitFragment) && ok;
         ok = ShadowMerged.Build("ShadowMerged", kMergedShadowVertex, kShadowFragment) && ok;
         ok = Composite.Build("Composite", kCompositeVertex, kCompositeFragment) && ok;
         glGenVertexArrays(1, &EmptyVao);
@@ -729,7 +787,8 @@ struct SceneRenderer::Gpu {
         SlotBytes = 0;
         InstanceVbo = ShadowInstanceVbo = 0;
         InstanceBytes = ShadowInstanceBytes = 0;
-        Lit.Release(), LitMerged.Release(), Projector.Release(), Particle.Release(), Shadow.Release();
+        Lit.Release(), LitShadows.Release(), LitMerged.Release(), LitMergedShadows.Release();
+        Projector.Release(), Particle.Release(), Shadow.Release();
         ShadowMerged.Release(), Composite.Release();
         ShadowFbo = ShadowTexture = ParticleVao = ParticleVbo = ParticleIbo = 0;
         ParticleQuads = 0;
@@ -842,6 +901,7 @@ void SceneRenderer::OnRender() {
     }
     m_DrawCalls = 0;
     m_StateChanges = 0;
+    m_Counts = {};
     if (Quality.Samples > 0 && window->Samples() != Quality.Samples) window->SetSamples(Quality.Samples);
 
     // Cameras in ascending depth, ties in the order they were enabled (insertion sort: no allocation).
@@ -927,6 +987,17 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
     g.ViewProjection = i_Camera.ProjectionMatrix() * i_Camera.WorldToCameraMatrix();
     FrustumPlanes(g.ViewProjection, g.Frustum);
     m_CameraMask = i_Camera.CullingMask;
+    int shadowLight = -1;
+    for (size_t i = 0; Quality.Shadows && i < m_Lights.size() && int(i) < kMaxLights; ++i)
+        if (m_Lights[i]->Shadows != eLightShadows::None) {
+            shadowLight = int(i);
+            break;
+        }
+    g.StandInTexel = 0;
+    if (shadowLight >= 0) {
+        const Quaternion toLight = Quaternion::Inverse(m_Lights[size_t(shadowLight)]->GetTransform()->Rotation());
+        g.StandInTexel = FitShadowToView(i_Camera, toLight, Settings.ShadowDistance).Texel;
+    }
     CollectDraws(i_Camera, false);
     CollectDraws(i_Camera, true);
     PrepareMerged();
@@ -934,13 +1005,8 @@ void SceneRenderer::RenderCamera(Camera& i_Camera) {
 
     // The shadow map is fitted to this camera's view.
     g.ShadowReady = false;
-    g.ShadowLight = -1;
-    for (size_t i = 0; Quality.Shadows && i < m_Lights.size() && int(i) < kMaxLights; ++i)
-        if (m_Lights[i]->Shadows != eLightShadows::None) {
-            g.ShadowLight = int(i);
-            RenderShadowMap(i_Camera, *m_Lights[i]);
-            break;
-        }
+    g.ShadowLight = shadowLight;
+    if (shadowLight >= 0) RenderShadowMap(i_Camera, *m_Lights[size_t(shadowLight)]);
 
     int vx = x, vy = y, vw = w, vh = h;
     if (RenderTexture* target = i_Camera.TargetTexture) {
@@ -986,7 +1052,7 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
     const RenderSettings& s = Settings;
     const Vector3 camPos = i_Camera.GetTransform()->Position(), camFwd = i_Camera.GetTransform()->Forward();
     const Color fog = s.FogColor;
-    for (GlProgram* p : {&g.Lit, &g.LitMerged, &g.Projector, &g.Particle}) {
+    for (GlProgram* p : {&g.Lit, &g.LitShadows, &g.LitMerged, &g.LitMergedShadows, &g.Projector, &g.Particle}) {
         p->Use();
         p->Set("uViewProjection", g.ViewProjection);
         p->Set("uCameraPosition", camPos);
@@ -1016,7 +1082,7 @@ void SceneRenderer::SetFrameUniforms(Camera& i_Camera) {
         colors[i] = Vector3{l->Color.r, l->Color.g, l->Color.b} * l->Intensity;
     }
     // The instanced and the drawn-together programs light alike.
-    for (GlProgram* lit : {&g.Lit, &g.LitMerged}) {
+    for (GlProgram* lit : {&g.Lit, &g.LitShadows, &g.LitMerged, &g.LitMergedShadows}) {
         lit->Use();
         lit->Set("uAmbientSky", Vector3{sky.r, sky.g, sky.b});
         lit->Set("uAmbientEquator", Vector3{equator.r, equator.g, equator.b});
@@ -1112,7 +1178,8 @@ void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i
         for (int s = 0; s < mesh->SubMeshCount(); ++s) {
             const Material* m = size_t(s) < materials.size() ? materials[size_t(s)].get() : nullptr;
             if (m && m->Transparent) continue;
-            g.Casters.push_back({mesh, s, model});
+            const Mesh* caster = ShadowMeshOf(*mesh, s);
+            g.Casters.push_back({caster, caster == mesh ? s : 0, model});
         }
     }
     // One draw per sub-mesh shape, however many objects cast with it (depth only, so the order does not matter).
@@ -1138,6 +1205,7 @@ void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i
             glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(start) * 4),
                                     GLsizei(end - first));
             ++m_DrawCalls;
+            Count(m_Counts.Shadow, count, int64_t(count), end - first);
             m_StateChanges += 2; // the vertex array and its instances
         }
         first = end;
@@ -1146,6 +1214,11 @@ void SceneRenderer::DrawShadowCasters(const Camera& i_Camera, const Matrix4x4& i
     g.ShadowMerged.Use();
     g.ShadowMerged.Set("uViewProjection", i_LightViewProjection);
     DrawMerged(true);
+}
+
+const Mesh* SceneRenderer::ShadowMeshOf(const Mesh& i_Mesh, int i_SubMesh) const {
+    const Mesh* standIn = i_Mesh.SubMeshCount() == 1 ? i_Mesh.ShadowStandIn(m_Gpu->StandInTexel) : nullptr;
+    return standIn && i_SubMesh == 0 ? standIn : &i_Mesh;
 }
 
 void SceneRenderer::CollectDraws(Camera& i_Camera, bool i_Transparent) {
@@ -1181,7 +1254,8 @@ void SceneRenderer::CollectDraws(Camera& i_Camera, bool i_Transparent) {
             // Mirrored pieces keep drawing on their own: one draw cannot turn some faces round and not others.
             const bool merged = root && !mirrored;
             if (merged) {
-                g.Pieces.push_back({root, tex, r, mesh, m, s, mesh->Revision(), r->CastShadows, int(i), model});
+                g.Pieces.push_back({root, tex, r, mesh, m, s, mesh->Revision(), r->CastShadows,
+                                    r->CastShadows ? ShadowMeshOf(*mesh, s) : nullptr, int(i), model});
                 g.RendererMerged[i] = 1;
             }
             if (visible)
@@ -1266,8 +1340,8 @@ void SceneRenderer::PrepareMerged() {
         bool same = group->Members.size() == end - first;
         for (size_t i = first; same && i < end; ++i) {
             const Piece& p = g.Pieces[i];
-            same =
-                group->Members[i - first] == MergedGroup::Member{p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts};
+            same = group->Members[i - first] ==
+                   MergedGroup::Member{p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts, p.ShadowMesh};
         }
         if (!same) BuildMerged(*group, first, end);
         for (size_t i = first; i < end; ++i) {
@@ -1306,10 +1380,9 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
     g.ShadowIndices.clear();
     g.MergeWelds.clear();
     g.ShadowWelds.clear();
-    io_Group.CasterIndices = 0;
     for (size_t i = i_First; i < i_End; ++i) {
         const Piece& p = g.Pieces[i];
-        io_Group.Members.push_back({p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts});
+        io_Group.Members.push_back({p.Owner, p.DrawnMesh, p.SubMesh, p.Revision, p.Casts, p.ShadowMesh});
         const Mesh& mesh = *p.DrawnMesh;
         const auto& positions = mesh.Vertices();
         const auto& normals = mesh.Normals();
@@ -1321,7 +1394,6 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
         // The mesh's vertices as the mesh's own buffer has them, then the slot; exact repeats (the corners a
         // faceted mesh's triangles share within a face) are kept once, so the driver shades each once.
         g.MergeRemap.resize(n);
-        g.ShadowRemap.resize(n);
         for (size_t v = 0; v < n; ++v) {
             const Vector3 q = positions[v];
             const Vector3 nr = hasNormal ? normals[v] : Vector3::Up();
@@ -1330,23 +1402,19 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
             const float values[kMergedFloatsPerVertex] = {q.x,  q.y, q.z, nr.x, nr.y, nr.z, uv.x,
                                                           uv.y, c.r, c.g, c.b,  c.a,  slot};
             g.MergeRemap[v] = Weld(g.MergeWelds, g.MergeVertices, values, kMergedFloatsPerVertex);
-            // The shadow map needs only where the vertex is: every corner at one place is one vertex there.
-            if (p.Casts) {
-                const float place[4] = {q.x, q.y, q.z, slot};
-                g.ShadowRemap[v] = Weld(g.ShadowWelds, g.ShadowVertices, place, 4);
-            }
         }
         const auto& tris = mesh.Triangles(p.SubMesh);
         const size_t count = tris.size() / 3 * 3;
         for (size_t t = 0; t < count; ++t) {
             const int v = tris[t];
-            const size_t at = v >= 0 && size_t(v) < n ? size_t(v) : 0u;
-            g.MergeIndices.push_back(g.MergeRemap[at]);
-            if (p.Casts) g.ShadowIndices.push_back(g.ShadowRemap[at]);
+            g.MergeIndices.push_back(g.MergeRemap[v >= 0 && size_t(v) < n ? size_t(v) : 0u]);
         }
-        if (p.Casts) io_Group.CasterIndices = int(g.MergeIndices.size());
+        if (p.ShadowMesh) AddMergedShadow(*p.ShadowMesh, p.ShadowMesh == p.DrawnMesh ? p.SubMesh : 0, slot);
     }
     io_Group.Indices = int(g.MergeIndices.size());
+    io_Group.ShadowIndices = int(g.ShadowIndices.size());
+    io_Group.Vertices = int(g.MergeVertices.size() / kMergedFloatsPerVertex);
+    io_Group.ShadowVertices = int(g.ShadowVertices.size() / 4);
     UploadMergedShadow(io_Group);
     if (!io_Group.Vao) {
         glGenVertexArrays(1, &io_Group.Vao);
@@ -1372,6 +1440,24 @@ void SceneRenderer::BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     ++m_MergedBuilds;
+}
+
+void SceneRenderer::AddMergedShadow(const Mesh& i_Mesh, int i_SubMesh, float i_Slot) {
+    // The shadow map needs only where a vertex is: every corner at one place is one vertex there.
+    Gpu& g = *m_Gpu;
+    const auto& positions = i_Mesh.Vertices();
+    const size_t n = positions.size();
+    g.ShadowRemap.resize(n);
+    for (size_t v = 0; v < n; ++v) {
+        const float place[4] = {positions[v].x, positions[v].y, positions[v].z, i_Slot};
+        g.ShadowRemap[v] = Weld(g.ShadowWelds, g.ShadowVertices, place, 4);
+    }
+    const auto& tris = i_Mesh.Triangles(i_SubMesh);
+    const size_t count = tris.size() / 3 * 3;
+    for (size_t t = 0; t < count; ++t) {
+        const int v = tris[t];
+        g.ShadowIndices.push_back(g.ShadowRemap[v >= 0 && size_t(v) < n ? size_t(v) : 0u]);
+    }
 }
 
 void SceneRenderer::UploadMergedShadow(MergedGroup& io_Group) {
@@ -1401,7 +1487,7 @@ void SceneRenderer::UploadMergedShadow(MergedGroup& io_Group) {
 void SceneRenderer::DrawMerged(bool i_Shadows) {
     Gpu& g = *m_Gpu;
     if (g.Slots.empty()) return;
-    GlProgram& p = i_Shadows ? g.ShadowMerged : g.LitMerged;
+    GlProgram& p = i_Shadows ? g.ShadowMerged : g.ShadowReady ? g.LitMergedShadows : g.LitMerged;
     p.Use();
     p.Set("uSlots", kSlotTextureUnit);
     glActiveTexture(GL_TEXTURE0 + kSlotTextureUnit);
@@ -1410,7 +1496,7 @@ void SceneRenderer::DrawMerged(bool i_Shadows) {
     m_StateChanges += 2;
     for (const MergedGroup& group : g.Groups) {
         if (!group.Used) continue;
-        const int count = i_Shadows ? group.CasterIndices : group.Indices;
+        const int count = i_Shadows ? group.ShadowIndices : group.Indices;
         if (count == 0) continue;
         glBindVertexArray(i_Shadows ? group.ShadowVao : group.Vao);
         p.Set("uSlotBase", int(group.SlotBase));
@@ -1421,6 +1507,8 @@ void SceneRenderer::DrawMerged(bool i_Shadows) {
         }
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
         ++m_DrawCalls;
+        Count(i_Shadows ? m_Counts.Shadow : m_Counts.Opaque, count, i_Shadows ? group.ShadowVertices : group.Vertices,
+              1);
     }
     glBindVertexArray(0);
 }
@@ -1474,7 +1562,13 @@ void SceneRenderer::PrepareBatches() {
     UploadStream(g.InstanceVbo, g.Instances.data(), g.Instances.size() * sizeof(InstanceData), g.InstanceBytes);
 }
 
-void SceneRenderer::DrawBatches(size_t i_First, size_t i_End, bool i_Textured) {
+void SceneRenderer::Count(PassCounts& io_Pass, int i_Indices, int64_t i_Vertices, size_t i_Instances) {
+    ++io_Pass.Draws;
+    io_Pass.Triangles += int64_t(i_Indices / 3) * int64_t(i_Instances);
+    io_Pass.Vertices += i_Vertices * int64_t(i_Instances);
+}
+
+void SceneRenderer::DrawBatches(size_t i_First, size_t i_End, bool i_Textured, PassCounts& io_Pass) {
     Gpu& g = *m_Gpu;
     bool mirrored = false;
     const Texture* bound = nullptr;
@@ -1498,6 +1592,7 @@ void SceneRenderer::DrawBatches(size_t i_First, size_t i_End, bool i_Textured) {
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * 4),
                                 GLsizei(b.Count));
         ++m_DrawCalls;
+        Count(io_Pass, count, int64_t(count), b.Count);
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
@@ -1513,12 +1608,12 @@ void SceneRenderer::DrawRenderers(bool i_Transparent) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    g.Lit.Use();
+    (g.ShadowReady ? g.LitShadows : g.Lit).Use();
     ++m_StateChanges;
     if (i_Transparent)
-        DrawBatches(g.TransparentFirst, g.Batches.size(), true);
+        DrawBatches(g.TransparentFirst, g.Batches.size(), true, m_Counts.Transparent);
     else
-        DrawBatches(0, g.OpaqueBatches, true);
+        DrawBatches(0, g.OpaqueBatches, true, m_Counts.Opaque);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -1544,7 +1639,7 @@ void SceneRenderer::DrawProjectors() {
         const Texture* tex = LookupTexture(nullptr, m, "_MainTex");
         (tex ? tex : Texture::White().get())->Bind(0);
         m_StateChanges += 2;
-        DrawBatches(first, end, false);
+        DrawBatches(first, end, false, m_Counts.Projectors);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -1631,6 +1726,7 @@ void SceneRenderer::DrawParticles(Camera& i_Camera) {
         glDrawElements(GL_TRIANGLES, GLsizei(run.Quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(run.FirstQuad * 6 * sizeof(uint32_t)));
         ++m_DrawCalls;
+        Count(m_Counts.Particles, int(run.Quads * 6), int64_t(run.Quads * 4), 1);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

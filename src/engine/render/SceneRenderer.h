@@ -18,6 +18,7 @@ class Renderer;
 class ParticleSystem;
 class Projector;
 class MeshBatch;
+class Mesh;
 class Window;
 
 class SceneRenderer final : public SceneModule {
@@ -46,6 +47,17 @@ public:
     /// GL state changes of the last frame's world drawing, for diagnostics: programs, vertex arrays, textures and
     /// per-object uniform sets switched between draws.
     int StateChanges() const { return m_StateChanges; }
+    /// What one pass of the last frame handed the GPU, for diagnostics: draw calls, triangles, and vertices to
+    /// shade (a drawn-together buffer's distinct vertices, an instanced mesh's indices once per instance).
+    struct PassCounts {
+        int Draws = 0;
+        int64_t Triangles = 0, Vertices = 0;
+    };
+    struct FrameCounts {
+        PassCounts Shadow, Opaque, Projectors, Transparent, Particles;
+    };
+    /// The last frame's counts per pass, summed over its cameras.
+    const FrameCounts& LastFrameCounts() const { return m_Counts; }
     /// Times a MeshBatch object's vertex buffer was built, since the renderer was made (diagnostics and tests).
     int MergedBuilds() const { return m_MergedBuilds; }
     /// Seeds for effects, apart from the scene's gameplay random source so effects never shift its draws.
@@ -89,10 +101,15 @@ private:
     /// pieces' values uploaded.
     void PrepareMerged();
     void BuildMerged(MergedGroup& io_Group, size_t i_First, size_t i_End);
+    /// Appends a caster's corners (by place) and triangles to the batch's shadow buffer being built.
+    void AddMergedShadow(const Mesh& i_Mesh, int i_SubMesh, float i_Slot);
     void UploadMergedShadow(MergedGroup& io_Group);
+    /// The mesh a sub-mesh casts with in this camera's shadow map: the mesh's stand-in where it is close enough.
+    const Mesh* ShadowMeshOf(const Mesh& i_Mesh, int i_SubMesh) const;
     /// Draws every batch of this frame, into the shadow map (casters only) or lit.
     void DrawMerged(bool i_Shadows);
-    void DrawBatches(size_t i_First, size_t i_End, bool i_Textured);
+    void DrawBatches(size_t i_First, size_t i_End, bool i_Textured, PassCounts& io_Pass);
+    static void Count(PassCounts& io_Pass, int i_Indices, int64_t i_Vertices, size_t i_Instances);
     void DrawRenderers(bool i_Transparent);
     void DrawProjectors();
     void DrawParticles(Camera& i_Camera);
@@ -115,6 +132,7 @@ private:
     int m_DrawCalls = 0;
     int m_StateChanges = 0;
     int m_MergedBuilds = 0;
+    FrameCounts m_Counts;
     uint32_t m_CameraMask = ~0u;  // culling mask of the camera being drawn
     bool m_DrawingScaled = false; // this frame's window cameras draw into the scaled buffer
     RandomSource m_EffectRandom{0x6a09e667u};

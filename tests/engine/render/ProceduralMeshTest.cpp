@@ -114,3 +114,23 @@ TEST(Mesh, FlatShadingSplitsSharedVerticesAndKeepsTheirData) {
     EXPECT_TRUE(m.Normals()[3] == Vector3::Right());
     EXPECT_TRUE(m.UVs()[5] == Vector2(1, 1));
 }
+
+TEST(ProceduralMesh, ARoundedBoxCastsWithThePlainBoxInsideIt) {
+    const std::shared_ptr<Mesh> rounded = ProceduralMesh::RoundedBox({2, 1, 1.5f}, 0.2f, 2);
+    const float inset = 0.2f * (1.0f - 1.0f / std::sqrt(3.0f));
+    const Mesh* standIn = rounded->ShadowStandIn(1.0f);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->Triangles().size(), 36u) << "a plain box";
+    EXPECT_GT(SignedVolume(*standIn), 0.0f) << "facing outwards";
+    const Vector3 size = standIn->Bounds().Size();
+    EXPECT_NEAR(size.x, 2.0f - 2.0f * inset, 1e-4f);
+    EXPECT_NEAR(size.y, 1.0f - 2.0f * inset, 1e-4f);
+    // Its corners lie on the rounded corners, so no part of it pokes out of the rounded box.
+    const Vector3 corner = standIn->Bounds().Max(), inner{0.8f, 0.3f, 0.55f};
+    EXPECT_NEAR(Vector3::Distance(corner, inner), 0.2f, 1e-4f);
+    EXPECT_EQ(rounded->ShadowStandIn(inset * 0.9f), nullptr) << "texels finer than its error get the real mesh";
+    EXPECT_NE(rounded->ShadowStandIn(inset * 1.1f), nullptr);
+    rounded->SetVertices(rounded->Vertices());
+    EXPECT_EQ(rounded->ShadowStandIn(1.0f), nullptr) << "a changed mesh no longer has it";
+    EXPECT_EQ(ProceduralMesh::Cylinder()->ShadowStandIn(1.0f), nullptr);
+}

@@ -164,6 +164,64 @@ TEST_F(LitScene, ProjectorMarksTheGroundAndParticlesFaceTheCamera) {
     EXPECT_TRUE(test::Near(Probe({2.5f, 1, -2}), Color(1, 1, 0))) << "particle billboard";
 }
 
+TEST_F(LitScene, TheFrameCountsWhatEachPassDraws) {
+    // The box's 12 triangles and the plane's 2, each corner of an instanced mesh shaded once per instance.
+    sun->Shadows = eLightShadows::Hard;
+    Draw();
+    const SceneRenderer::FrameCounts& counts = scene.Module<SceneRenderer>().LastFrameCounts();
+    EXPECT_EQ(counts.Opaque.Triangles, 14);
+    EXPECT_EQ(counts.Opaque.Vertices, 42);
+    EXPECT_EQ(counts.Shadow.Triangles, 14);
+    EXPECT_EQ(counts.Transparent.Triangles, 0);
+    box->CastShadows = false;
+    Draw();
+    EXPECT_EQ(counts.Shadow.Triangles, 2) << "only the plane casts";
+    EXPECT_EQ(counts.Opaque.Triangles, 14);
+    sun->Shadows = eLightShadows::None;
+    Draw();
+    EXPECT_EQ(counts.Shadow.Draws, 0) << "no shadow map";
+}
+
+TEST_F(LitScene, ARoundingUnderAShadowTexelCastsWithItsPlainBox) {
+    // Slanted sun as in the shadow test above: the box shades the plane on its +x side.
+    sun->GetTransform()->SetEulerAngles({60, 90, 0});
+    sun->Shadows = eLightShadows::Hard;
+    MeshFilter* filter = box->GetGameObject()->GetComponent<MeshFilter>();
+    const SceneRenderer::FrameCounts& counts = scene.Module<SceneRenderer>().LastFrameCounts();
+    for (float radius : {0.02f, 0.9f}) {
+        filter->SharedMesh = ProceduralMesh::RoundedBox({2, 2, 2}, radius, 2);
+        const int64_t own = int64_t(filter->SharedMesh->Triangles().size() / 3);
+        Draw();
+        EXPECT_EQ(counts.Opaque.Triangles, own + 2) << radius;
+        EXPECT_EQ(counts.Shadow.Triangles, (radius < 0.1f ? 12 : own) + 2)
+            << radius << ": the plain box only for a small rounding";
+    }
+    // The plain box's shadow is where the rounded box's is.
+    filter->SharedMesh = ProceduralMesh::RoundedBox({2, 2, 2}, 0.02f, 2);
+    Draw();
+    EXPECT_TRUE(test::Near(Probe({1.6f, 0, -0.5f}), Color(0.1f, 0.1f, 0.1f)));
+    EXPECT_FALSE(test::Near(Probe({-1.6f, 0, -0.5f}), Color(0.1f, 0.1f, 0.1f)));
+}
+
+TEST_F(LitScene, AProjectorLeavesOutTheLayersItIgnores) {
+    // A marker over the box's top and the ground beside it: the box's top takes it until its layer is left out.
+    GameObject* p = scene.CreateGameObject("Marker");
+    p->GetTransform()->SetPosition({-1, 5, 0});
+    Projector* pr = p->AddComponent<Projector>();
+    pr->OrthographicSize = 1.5f;
+    pr->Material = std::make_shared<Material>("Projector");
+    pr->Material->SetColor("_Color", Color(0, 1, 0, 1));
+    box->GetGameObject()->SetLayer(12);
+    const Vector3 boxTop{-0.5f, 2, 0}, ground{-2.2f, 0, 0};
+    Draw();
+    EXPECT_TRUE(test::Near(Probe(boxTop), Color(0, 1, 0)));
+    EXPECT_TRUE(test::Near(Probe(ground), Color(0, 1, 0)));
+    pr->IgnoreLayers = 1u << 12;
+    Draw();
+    EXPECT_TRUE(test::Near(Probe(boxTop), Color(1, 0, 0))) << "the box keeps its own look";
+    EXPECT_TRUE(test::Near(Probe(ground), Color(0, 1, 0))) << "the ground still shows the marker";
+}
+
 // A camera with a target draws the box into the off-screen buffer, round a transparent clear, and leaves the window
 // as the last frame left it.
 TEST_F(LitScene, ACameraWithATargetDrawsOffScreenAroundATransparentClear) {
