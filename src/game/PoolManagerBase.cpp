@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/GameManagerBase.h"
 
 namespace {
@@ -144,10 +146,15 @@ engine::GameObject* PoolManagerBase::DequeueObject(ePoolType i_type) {
     const PoolConfig& c = config->second;
     engine::GameObject* object = nullptr;
     // A reserve object destroyed by someone else is dropped rather than handed out.
-    while (!object && !reserve.empty()) {
-        const size_t index = c.UseList ? size_t(engine::Random::Range(0, int(reserve.size()))) : reserve.size() - 1;
-        object = reserve[index].Get();
-        reserve.erase(reserve.begin() + long(index));
+    for (int pass = 0; pass < 2 && !object; ++pass) {
+        while (!object && !reserve.empty()) {
+            const size_t index = c.UseList ? size_t(engine::Random::Range(0, int(reserve.size()))) : reserve.size() - 1;
+            object = reserve[index].Get();
+            reserve.erase(reserve.begin() + long(index));
+        }
+        // Before the pool grows, an effect handed out earlier that has finished playing comes back.
+        // (Not for a pool of several templates: which template comes out there is the pool's random draw.)
+        if (!object && (pass > 0 || c.UseList || !ReclaimFinishedEffect(i_type))) break;
     }
     if (!object) {
         const engine::TemplateRef* source = &c.Template;
@@ -162,6 +169,21 @@ engine::GameObject* PoolManagerBase::DequeueObject(ePoolType i_type) {
     }
     ActiveObjects[i_type].List.emplace_back(object);
     return object;
+}
+
+bool PoolManagerBase::ReclaimFinishedEffect(ePoolType i_Type) {
+    auto active = ActiveObjects.find(i_Type);
+    if (active == ActiveObjects.end()) return false;
+    // Oldest first. Only effects without colliders: a shell whose fragments still fly after its flash is left be.
+    for (const engine::Ref<engine::GameObject>& entry : active->second.List) {
+        engine::GameObject* object = entry.Get();
+        if (!object || !object->ActiveInHierarchy()) continue;
+        const auto* particles = object->GetComponent<engine::ParticleSystem>();
+        if (!particles || !particles->HasFinished() || object->GetComponentInChildren<engine::Collider>(true)) continue;
+        Queue(i_Type, object);
+        return true;
+    }
+    return false;
 }
 
 engine::GameObject* PoolManagerBase::Dequeue(ePoolType i_type) {

@@ -1,5 +1,6 @@
-// Pools of short-lived objects, one per pool type: filled when the manager wakes, grown on demand, and emptied back
-// into their reserves on every game reset. Objects are handed out active and parked inactive.
+// Pools of short-lived objects, one per pool type: filled when the manager wakes, grown on demand (after taking back
+// a finished effect, when one was handed out), and emptied back into their reserves on every game reset. Objects
+// are handed out active and parked inactive.
 #pragma once
 #include <map>
 #include <string>
@@ -61,4 +62,8 @@ public:
 
 private:
     engine::GameObject* CreateCopy(const engine::TemplateRef& i_Template, ePoolType i_Type);
+    /// Returns the oldest handed-out effect of the type whose particles have finished playing, so that effects
+    /// taken and never given back (puffs, bursts) are reused instead of the pool growing with every one; false
+    /// when none has finished.
+    bool ReclaimFinishedEffect(ePoolType i_Type);
 };

@@ -6,6 +6,7 @@
 #include "GameTestSupport.h"
 #include "core/ZellStaticFunctions.h"
 #include "engine/assets/ComponentTypes.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/GameManagerBase.h"
 #include "game/PoolManager.h"
 
@@ -126,4 +127,34 @@ TEST_F(PoolManagerTest, APoolWithoutTemplateYieldsNothing) {
     EXPECT_EQ(pools.Dequeue(ePoolType::Spark), nullptr);
     EXPECT_TRUE(pools.ActiveObjects.at(ePoolType::Spark).List.empty());
     EXPECT_EQ(pools.Dequeue(ePoolType::CannonBall), nullptr) << "an unconfigured type";
+}
+
+TEST_F(PoolManagerTest, AFinishedEffectComesBackBeforeThePoolGrows) {
+    m_Assets.Write("prefabs/Puff.json", R"({"name": "Puff", "components": [{"type": "ParticleSystem",
+        "PlayOnAwake": true, "Looping": false, "Duration": 0.2, "RateOverTime": 0,
+        "Bursts": [{"Time": 0, "Count": 2}], "MaxParticles": 2, "StartLifetime": [0.1, 0.1]}]})");
+    m_Assets.Write("prefabs/Shell.json", R"({"name": "Shell", "components": [{"type": "ParticleSystem",
+        "PlayOnAwake": true, "Looping": false, "Duration": 0.2, "RateOverTime": 0,
+        "Bursts": [{"Time": 0, "Count": 2}], "MaxParticles": 2, "StartLifetime": [0.1, 0.1]}],
+        "children": [{"name": "Fragment", "components": [{"type": "BoxCollider"}]}]})");
+    PoolManager& pools = Pools(R"({"Spark": {"Template": "prefabs/Puff.json", "InitialQuantity": 1},
+        "DeathPoof": {"Template": "prefabs/Shell.json", "InitialQuantity": 1}})");
+    engine::GameObject* first = pools.Dequeue(ePoolType::Spark);
+    ASSERT_NE(first, nullptr);
+    Frames(2);
+    // Still playing: the pool grows.
+    engine::GameObject* second = pools.Dequeue(ePoolType::Spark);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    Frames(30);
+    // Both have finished: the oldest comes back, played again, and nothing new is made.
+    EXPECT_EQ(pools.Dequeue(ePoolType::Spark), first);
+    EXPECT_TRUE(first->ActiveInHierarchy());
+    EXPECT_TRUE(first->GetComponent<engine::ParticleSystem>()->IsEffectAlive());
+    EXPECT_EQ(pools.ActiveObjects.at(ePoolType::Spark).List.size(), 2u);
+
+    // An effect with colliders below it (a shell whose pieces may still fly) is never taken back early.
+    engine::GameObject* shell = pools.Dequeue(ePoolType::DeathPoof);
+    Frames(30);
+    EXPECT_NE(pools.Dequeue(ePoolType::DeathPoof), shell);
 }

@@ -115,6 +115,8 @@ public:
 
     bool IsPlaying() const;
     bool IsPaused() const { return !m_Running && IsEffectAlive(); }
+    /// Played and over by itself: its emission ended and its last particle died (not stopped, not switched off).
+    bool HasFinished() const { return m_Running && !m_Stopped && !IsEffectAlive(); }
     bool IsEmitting() const { return m_Emitting; }
     /// Emitting or still holding particles (Object::IsAlive is whether the component exists).
     bool IsEffectAlive() const { return m_Emitting || m_Count > 0; }
