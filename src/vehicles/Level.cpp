@@ -51,6 +51,9 @@ void Level::ReservePhysics() {
     for (const engine::Rigidbody* b : bodies) offBodies += !b->IsActiveAndEnabled();
     const int pieces = 2 * int(sliceables.size());
     engine::Physics::World().ReserveRecords(offColliders + pieces, offBodies + pieces);
+    // Pieces are sized for the biggest cut of any part, so a piece reused for a bigger part does not grow.
+    if (engine::Scene* scene = GetGameObject()->GetScene())
+        for (const engine::Sliceable* s : sliceables) scene->Module<engine::Slicer>().PlanFor(s->GetGameObject());
 }
 
 void Level::onLevelFailed() { m_LevelFailed = true; }

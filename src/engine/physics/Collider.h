@@ -112,6 +112,8 @@ public:
     MeshCollider() : Collider(eColliderShape::ConvexMesh) {}
     const std::vector<Vector3>& Vertices() const { return m_Vertices; }
     void SetVertices(std::span<const Vector3> i_Vertices);
+    /// Room for this many vertices, so later SetVertices up to that size do not allocate.
+    void ReserveVertices(size_t i_Count) { m_Vertices.reserve(i_Count); }
 
 private:
     std::vector<Vector3> m_Vertices;

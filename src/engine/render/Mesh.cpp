@@ -92,6 +92,12 @@ void Mesh::SetTriangles(const std::vector<int>& i_Triangles, int i_SubMesh) {
     m_SubMeshes[size_t(i_SubMesh)] = i_Triangles;
     Changed();
 }
+void Mesh::ReserveVertices(size_t i_Count) {
+    m_Vertices.reserve(i_Count), m_Normals.reserve(i_Count), m_Uvs.reserve(i_Count), m_Colors.reserve(i_Count);
+}
+void Mesh::ReserveTriangles(size_t i_Indices, int i_SubMesh) {
+    if (i_SubMesh >= 0 && i_SubMesh < SubMeshCount()) m_SubMeshes[size_t(i_SubMesh)].reserve(i_Indices);
+}
 const std::vector<int>& Mesh::Triangles(int i_SubMesh) const {
     static const std::vector<int> none;
     return i_SubMesh >= 0 && i_SubMesh < SubMeshCount() ? m_SubMeshes[size_t(i_SubMesh)] : none;

@@ -33,6 +33,10 @@ public:
     const std::vector<Color>& Colors() const { return m_Colors; }
     /// Three indices per triangle into the vertex arrays.
     void SetTriangles(const std::vector<int>& i_Triangles, int i_SubMesh = 0);
+    /// Room for this many vertices in every vertex array, so later writes up to that size do not allocate.
+    void ReserveVertices(size_t i_Count);
+    /// Room for this many indices in a sub-mesh's triangle list (ignored for a sub-mesh the mesh does not have).
+    void ReserveTriangles(size_t i_Indices, int i_SubMesh);
     const std::vector<int>& Triangles(int i_SubMesh = 0) const;
     int SubMeshCount() const { return int(m_SubMeshes.size()); }
     void SetSubMeshCount(int i_Count);

@@ -1,11 +1,13 @@
 #include "engine/slicing/Slicer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -22,16 +24,54 @@ void Slicer::GatherSources(const GameObject* i_Object, const GameObject* i_Root,
         GatherSources(i_Object->Child(i), i_Root, i_WorldToFrame, o_Sources);
 }
 
+namespace {
+
+// Collider lists of requests that have gone, kept for the next requests. Never destroyed, so that requests still
+// alive when the program ends can give theirs back.
+std::vector<std::vector<Ref<Collider>>>& SpareColliderLists() {
+    static auto* s_Spare = [] {
+        auto* v = new std::vector<std::vector<Ref<Collider>>>();
+        v->reserve(64);
+        return v;
+    }();
+    return *s_Spare;
+}
+
+void GiveBack(std::vector<Ref<Collider>>& io_List) {
+    std::vector<std::vector<Ref<Collider>>>& spare = SpareColliderLists();
+    if (io_List.capacity() == 0 || spare.size() == spare.capacity()) return;
+    io_List.clear();
+    spare.push_back(std::move(io_List));
+    io_List = {};
+}
+
+} // namespace
+
 SliceComponentManager::SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane)
     : Target(i_Target), Plane(i_Plane) {
     if (!i_Target) return;
-    // Gathered in a list kept for the next request (main thread only), then copied into the request's own.
+    if (std::vector<std::vector<Ref<Collider>>>& spare = SpareColliderLists(); !spare.empty()) {
+        Colliders.swap(spare.back());
+        spare.pop_back();
+    }
+    // Gathered in a list kept for the next request, then copied into the request's own.
     static std::vector<Collider*> s_DummyColliders;
     s_DummyColliders.clear();
     i_Target->GetComponentsInChildren(s_DummyColliders, true);
     Colliders.assign(s_DummyColliders.begin(), s_DummyColliders.end());
     s_DummyColliders.clear();
 }
+
+SliceComponentManager& SliceComponentManager::operator=(SliceComponentManager&& i_Other) noexcept {
+    if (this == &i_Other) return *this;
+    GiveBack(Colliders);
+    Target = std::move(i_Other.Target);
+    Plane = i_Other.Plane;
+    Colliders = std::move(i_Other.Colliders);
+    return *this;
+}
+
+SliceComponentManager::~SliceComponentManager() { GiveBack(Colliders); }
 
 bool Sliceable::IsSlicePending() const {
     const Scene* scene = GetGameObject()->GetScene();
@@ -97,6 +137,7 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     sources.clear();
     GatherSources(target, target, worldToFrame, sources);
     if (sources.empty()) return result;
+    GrowRoom(sources);
 
     const SlicePlane& world = i_Request.Plane;
     const Vector3 localNormal = worldToFrame.MultiplyVector(world.Normal);
@@ -135,6 +176,39 @@ SliceResult Slicer::SliceNow(const SliceRequest& i_Request) {
     result.VertexCount = int(m_DummyPositive.Positions.size() + m_DummyNegative.Positions.size());
     materials.clear();
     return result;
+}
+
+void Slicer::PlanFor(const GameObject* i_Target) {
+    if (!i_Target) return;
+    std::vector<Source>& sources = m_DummySources;
+    sources.clear();
+    GatherSources(i_Target, i_Target, Matrix4x4::Identity(), sources);
+    GrowRoom(sources);
+    sources.clear();
+}
+
+void Slicer::GrowRoom(const std::vector<Source>& i_Sources) {
+    // A triangle crossed by the plane leaves at most two triangles on a side and one edge of the cap, which is one
+    // cap triangle; each triangle has three vertices of its own.
+    const size_t count = i_Sources.size();
+    if (m_RoomIndices.size() < count * 2) m_RoomIndices.resize(count * 2, 0);
+    size_t vertices = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Mesh& mesh = *i_Sources[i].Filter->SharedMesh;
+        size_t triangles = 0;
+        for (int s = 0; s < mesh.SubMeshCount(); ++s) triangles += mesh.Triangles(s).size() / 3;
+        m_RoomIndices[i] = std::max(m_RoomIndices[i], triangles * 6);
+        m_RoomIndices[count + i] = std::max(m_RoomIndices[count + i], triangles * 3);
+        vertices += triangles * 9;
+    }
+    m_RoomVertices = std::max(m_RoomVertices, vertices);
+}
+
+void Slicer::SizeMesh(Mesh& o_Mesh, const MeshPiece& i_Piece) const {
+    // The sub-mesh count the piece is about to write, so no list made here is dropped by the write.
+    o_Mesh.SetSubMeshCount(std::max(1, int(i_Piece.SubMeshes.size())));
+    o_Mesh.ReserveVertices(m_RoomVertices);
+    for (size_t i = 0; i < m_RoomIndices.size(); ++i) o_Mesh.ReserveTriangles(m_RoomIndices[i], int(i));
 }
 
 GameObject* Slicer::TakeBackPiece(Transform* i_Parent) {
@@ -180,10 +254,9 @@ GameObject* Slicer::BuildPiece(GameObject* i_Original, Transform* i_Parent, cons
 
     MeshFilter* filter = reused ? piece->GetComponent<MeshFilter>() : piece->AddComponent<MeshFilter>();
     // A mesh held by nothing else is written over; one shared since (a copy asked for) is left to its holders.
-    if (filter->SharedMesh && filter->SharedMesh.use_count() == 1)
-        i_Piece.WriteTo(*filter->SharedMesh);
-    else
-        filter->SharedMesh = i_Piece.ToMesh();
+    if (!filter->SharedMesh || filter->SharedMesh.use_count() != 1) filter->SharedMesh = std::make_shared<Mesh>();
+    SizeMesh(*filter->SharedMesh, i_Piece);
+    i_Piece.WriteTo(*filter->SharedMesh);
     auto* renderer = reused ? piece->GetComponent<MeshRenderer>() : piece->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterials(i_Materials);
     if (const auto* source = i_Original->GetComponent<MeshRenderer>(); source && source->HasPropertyBlock())
@@ -193,6 +266,7 @@ GameObject* Slicer::BuildPiece(GameObject* i_Original, Transform* i_Parent, cons
 
     auto* collider = reused ? piece->GetComponent<MeshCollider>() : piece->AddComponent<MeshCollider>();
     if (reused) collider->ResetSettings();
+    collider->ReserveVertices(m_RoomVertices);
     collider->SetVertices(i_Piece.Positions);
     auto* body = reused ? piece->GetComponent<Rigidbody>() : piece->AddComponent<Rigidbody>();
     if (reused) body->ResetSettings();

@@ -23,6 +23,7 @@ namespace engine {
 
 class Collider;
 class Material;
+class Mesh;
 class MeshFilter;
 class MeshRenderer;
 
@@ -31,7 +32,9 @@ struct SliceAdditionalData {
     virtual ~SliceAdditionalData() = default;
 };
 
-/// What a cut works on: the object, the plane in world space, and the colliders that make up its shape.
+/// What a cut works on: the object, the plane in world space, and the colliders that make up its shape. The
+/// collider list's memory is handed on to the next request made once this one has gone (main thread only, as cuts
+/// are), so asking for cuts stops allocating.
 struct SliceComponentManager {
     Ref<GameObject> Target;
     SlicePlane Plane;
@@ -39,6 +42,11 @@ struct SliceComponentManager {
     SliceComponentManager() = default;
     /// Gathers every collider on the object and below it (inactive ones included).
     SliceComponentManager(GameObject* i_Target, const SlicePlane& i_Plane);
+    SliceComponentManager(const SliceComponentManager&) = default;
+    SliceComponentManager(SliceComponentManager&&) noexcept = default;
+    SliceComponentManager& operator=(const SliceComponentManager&) = default;
+    SliceComponentManager& operator=(SliceComponentManager&& i_Other) noexcept;
+    ~SliceComponentManager();
 };
 
 struct SliceRequest {
@@ -91,6 +99,7 @@ public:
         m_Pieces.reserve(256);
         m_Pending.reserve(32);
         m_DummyBatch.reserve(32);
+        m_RoomIndices.reserve(32);
     }
     /// Queues a cut of the request's target and marks it pending. False when the target is missing or already
     /// pending.
@@ -99,6 +108,10 @@ public:
     /// and the original is deactivated. Used by Request at the end of the frame; tests and tools may call it directly.
     SliceResult SliceNow(const SliceRequest& i_Request);
     size_t PendingCount() const { return m_Pending.size(); }
+    /// Makes room in the pieces built from now on for any cut of the object, so that a piece taken back for a
+    /// bigger cut than it held before does not grow. Cuts do this for their own object; a level calls it for its
+    /// sliceable parts on load, so every piece is sized once, when it is first made.
+    void PlanFor(const GameObject* i_Target);
     /// Whether a cut of the object has been asked for and not yet carried out.
     bool IsPending(const GameObject* i_Target) const;
 
@@ -120,6 +133,10 @@ private:
                            const char* i_Suffix);
     /// The oldest piece the game has switched off, made new (see above); null when there is none.
     GameObject* TakeBackPiece(Transform* i_Parent);
+    /// Raises the room to what one piece of a cut of these meshes may hold.
+    void GrowRoom(const std::vector<Source>& i_Sources);
+    /// Gives a piece's mesh the room (one sub-mesh per list the piece has).
+    void SizeMesh(Mesh& o_Mesh, const MeshPiece& i_Piece) const;
     static void GatherSources(const GameObject* i_Object, const GameObject* i_Root, const Matrix4x4& i_WorldToFrame,
                               std::vector<Source>& o_Sources);
 
@@ -133,6 +150,9 @@ private:
     std::vector<Source> m_DummySources;
     std::vector<std::shared_ptr<Material>> m_DummyMaterials;
     std::string m_DummyName;
+    /// The most vertices, and indices per sub-mesh, that a piece of any cut planned or made so far may hold.
+    size_t m_RoomVertices = 0;
+    std::vector<size_t> m_RoomIndices;
     /// Every piece built, in the order it was last built.
     std::vector<Ref<GameObject>> m_Pieces;
 };

@@ -176,3 +176,87 @@ TEST_F(SlicerTest, APieceSwitchedOffIsBuiltAgainForTheNextCutAsANewOne) {
     EXPECT_NEAR(upper->GetTransform()->Position().y, lower->GetTransform()->Position().y, 0.1f);
     EXPECT_NEAR(upper->GetTransform()->Position().x, 8.0f, 0.3f);
 }
+
+// A piece taken back for a bigger cut than it held (a crate's piece reused for a sphere's) holds that cut whole: the
+// same mesh and shape a new piece gets from the same cut. Planned for the sphere beforehand, a piece made for the
+// crate already has the room for it.
+TEST_F(SlicerTest, AReusedPieceGivenABiggerCutIsWholeAndAPlannedPieceHasTheRoom) {
+    const auto plane = SlicePlane::Through({0.1f, 0, 0}, Vector3(1, 0.3f, 0.2f));
+    const auto cut = [&](GameObject* i_Object, const SlicePlane& i_Plane) {
+        SliceResult r;
+        i_Object->AddComponent<TestSliceable>()->Slice(i_Plane, 0, [&](const SliceResult& i_R) { r = i_R; });
+        scene.Step(1.0f / 60.0f);
+        return r;
+    };
+    const auto makeSphere = [&](const std::shared_ptr<Mesh>& i_Mesh) {
+        GameObject* sphere = scene.CreateInactiveGameObject("Ball");
+        sphere->AddComponent<MeshFilter>(i_Mesh);
+        sphere->AddComponent<MeshRenderer>();
+        sphere->AddComponent<Rigidbody>();
+        sphere->SetActive(true);
+        return sphere;
+    };
+    // The second sphere is finer than the first, so neither the room nor the pieces hold its cut beforehand.
+    const struct {
+        bool planned;
+        int segments, rings;
+    } passes[] = {{false, 16, 10}, {true, 32, 20}};
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.planned ? "planned" : "not planned");
+        const auto sphereMesh = ProceduralMesh::Sphere(0.6f, pass.segments, pass.rings);
+        GameObject* crate = scene.CreateGameObject("Box");
+        crate->AddComponent<MeshFilter>(ProceduralMesh::Box({1, 1, 1}));
+        crate->AddComponent<MeshRenderer>();
+        crate->AddComponent<Rigidbody>();
+        if (pass.planned) scene.Module<Slicer>().PlanFor(makeSphere(sphereMesh));
+        const SliceResult small = cut(crate, SlicePlane::Through({0, 0, 0}, {1, 0, 0}));
+        ASSERT_TRUE(small.Sliced);
+        GameObject* piece = small.Positive.Get();
+
+        // The sphere cut into new pieces, for what the reused piece must hold.
+        // (Every piece but the crate's stays on, so this one is new.)
+        const SliceResult fresh = cut(makeSphere(sphereMesh), plane);
+        ASSERT_TRUE(fresh.Sliced);
+        ASSERT_NE(fresh.Positive.Get(), piece);
+        const Mesh& want = *fresh.Positive.Get()->GetComponent<MeshFilter>()->SharedMesh;
+        if (pass.planned) {
+            const Mesh& held = *piece->GetComponent<MeshFilter>()->SharedMesh;
+            EXPECT_GE(held.Vertices().capacity(), want.Vertices().size());
+            EXPECT_GE(held.Triangles(0).capacity(), want.Triangles(0).size());
+            EXPECT_GE(held.Triangles(1).capacity(), want.Triangles(1).size());
+            EXPECT_GE(piece->GetComponent<MeshCollider>()->Vertices().capacity(), want.Vertices().size());
+        }
+        small.Positive.Get()->SetActive(false);
+        small.Negative.Get()->SetActive(false);
+
+        const SliceResult again = cut(makeSphere(sphereMesh), plane);
+        ASSERT_TRUE(again.Sliced);
+        ASSERT_EQ(again.Positive.Get(), piece) << "the crate's piece is built again";
+        const Mesh& mesh = *piece->GetComponent<MeshFilter>()->SharedMesh;
+        EXPECT_GT(mesh.Vertices().size(), 8 * 24u) << "a cut many times the crate's";
+        EXPECT_TRUE(mesh.Vertices() == want.Vertices());
+        EXPECT_TRUE(mesh.Normals() == want.Normals());
+        EXPECT_TRUE(mesh.UVs() == want.UVs());
+        ASSERT_EQ(mesh.SubMeshCount(), want.SubMeshCount());
+        for (int s = 0; s < mesh.SubMeshCount(); ++s) EXPECT_TRUE(mesh.Triangles(s) == want.Triangles(s)) << s;
+        EXPECT_TRUE(IsClosedMesh(mesh));
+        EXPECT_TRUE(piece->GetComponent<MeshCollider>()->Vertices() == want.Vertices());
+    }
+}
+
+// A request lists every collider of the object and below it; the list's memory goes on to the next request once
+// the request has gone.
+TEST_F(SlicerTest, ARequestListsTheCollidersInMemoryHandedOnFromTheLastRequest) {
+    GameObject* crate = MakeCrate({0, 0, 0});
+    crate->Child(0)->AddComponent<BoxCollider>()->SetEnabled(false);
+    const void* room = nullptr;
+    {
+        const SliceComponentManager first(crate, SlicePlane{});
+        ASSERT_EQ(first.Colliders.size(), 2u) << "the crate's and its band's, switched off too";
+        EXPECT_EQ(first.Colliders[0].Get(), crate->GetComponent<BoxCollider>());
+        room = first.Colliders.data();
+    }
+    const SliceComponentManager second(crate, SlicePlane{});
+    EXPECT_EQ(static_cast<const void*>(second.Colliders.data()), room);
+    EXPECT_EQ(second.Colliders.size(), 2u);
+}
