@@ -117,6 +117,7 @@ void PoolManagerBase::CreateTransforms() {
         }
         AvailableObjects[type] = std::move(list);
         ActiveObjects[type] = PooledObjectList();
+        ReserveActive(type);
     }
 }
 
@@ -132,7 +133,13 @@ void PoolManagerBase::RebuildLists() {
         for (int i = 0; i < holder->ChildCount(); ++i) list.List.emplace_back(holder->Child(i));
         AvailableObjects[type] = std::move(list);
         ActiveObjects[type] = PooledObjectList();
+        ReserveActive(type);
     }
+}
+
+void PoolManagerBase::ReserveActive(ePoolType i_Type) {
+    // Room for the whole reserve handed out at once, so handing it out does not grow the list.
+    ActiveObjects[i_Type].List.reserve(AvailableObjects[i_Type].List.size());
 }
 
 engine::GameObject* PoolManagerBase::DequeueObject(ePoolType i_type) {

@@ -66,4 +66,6 @@ private:
     /// taken and never given back (puffs, bursts) are reused instead of the pool growing with every one; false
     /// when none has finished.
     bool ReclaimFinishedEffect(ePoolType i_Type);
+    /// Gives the type's list of handed-out objects room for its whole reserve.
+    void ReserveActive(ePoolType i_Type);
 };

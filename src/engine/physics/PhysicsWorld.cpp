@@ -157,8 +157,22 @@ std::unique_ptr<ColliderRecord> PhysicsWorldImpl::TakeColliderRecord() {
     return record;
 }
 
+namespace {
+// A body's collider lists are given room for a few colliders each, as a car part or a piece has, so attaching its
+// colliders to a record taken from the spares does not allocate.
+constexpr size_t kSolidsRoom = 8, kTriggersRoom = 4;
+void GiveListsRoom(BodyRecord& io_Record) {
+    io_Record.Solids.reserve(kSolidsRoom);
+    io_Record.Triggers.reserve(kTriggersRoom);
+}
+} // namespace
+
 std::unique_ptr<BodyRecord> PhysicsWorldImpl::TakeBodyRecord() {
-    if (SpareBodies.empty()) return std::make_unique<BodyRecord>();
+    if (SpareBodies.empty()) {
+        auto record = std::make_unique<BodyRecord>();
+        GiveListsRoom(*record);
+        return record;
+    }
     std::unique_ptr<BodyRecord> record = std::move(SpareBodies.back());
     SpareBodies.pop_back();
     return record;
@@ -190,6 +204,7 @@ void PhysicsWorldImpl::Spare(std::unique_ptr<BodyRecord> i_Record) {
     triggers.clear();
     i_Record->Solids = std::move(solids);
     i_Record->Triggers = std::move(triggers);
+    GiveListsRoom(*i_Record); // a record that had no colliders, once
     SpareBodies.push_back(std::move(i_Record));
 }
 
@@ -1215,8 +1230,6 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& i_Settings) {
 
 void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
     PhysicsWorldImpl& w = *m_Impl;
-    // A body's collider lists are given room for a few colliders each, as a car part or a piece has.
-    constexpr size_t kSolidsRoom = 8, kTriggersRoom = 4;
     const size_t colliders = size_t(std::max(0, i_Colliders)), bodies = size_t(std::max(0, i_Bodies));
     const size_t allColliders = w.Colliders.size() + w.ParkedColliders.size() + w.SpareColliders.size() + colliders;
     const size_t allBodies = w.Bodies.size() + w.ParkedBodies.size() + w.SpareBodies.size() + bodies;
@@ -1227,14 +1240,10 @@ void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
     w.DynamicBodies.reserve(allBodies);
     w.KinematicBodies.reserve(allBodies);
     while (w.SpareColliders.size() < colliders) w.SpareColliders.push_back(std::make_unique<ColliderRecord>());
-    for (auto& b : w.SpareBodies) {
-        b->Solids.reserve(kSolidsRoom);
-        b->Triggers.reserve(kTriggersRoom);
-    }
+    for (auto& b : w.SpareBodies) GiveListsRoom(*b);
     while (w.SpareBodies.size() < bodies) {
         auto record = std::make_unique<BodyRecord>();
-        record->Solids.reserve(kSolidsRoom);
-        record->Triggers.reserve(kTriggersRoom);
+        GiveListsRoom(*record);
         w.SpareBodies.push_back(std::move(record));
     }
 }
