@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "game/GameManagerBase.h"
 #include "vehicles/Bot.h"
+#include "vehicles/CarParts.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ void Level::ReservePhysics() {
     // Pieces are sized for the biggest cut of any part, so a piece reused for a bigger part does not grow.
     if (engine::Scene* scene = GetGameObject()->GetScene())
         for (const engine::Sliceable* s : sliceables) scene->Module<engine::Slicer>().PlanFor(s->GetGameObject());
+    // Parts thrown off a car and the pieces of cut parts come to lie in the level.
+    std::vector<CarParts*> parts;
+    GetComponentsInChildren(parts, true);
+    GetGameObject()->ReserveChildren(GetGameObject()->ChildCount() + int(parts.size()) + pieces);
 }
 
 void Level::onLevelFailed() { m_LevelFailed = true; }

@@ -38,6 +38,8 @@ public:
     GameObject* Parent() const { return m_Parent; }
     int ChildCount() const { return int(m_Children.size()); }
     GameObject* Child(int i_Index) const { return m_Children[size_t(i_Index)].get(); }
+    /// Room for this many children, so that objects moved or made under this one up to that count do not allocate.
+    void ReserveChildren(int i_Count) { m_Children.reserve(size_t(i_Count > 0 ? i_Count : 0)); }
 
     /// Adds a component; on an object active in the hierarchy its Awake and OnEnable run at once.
     template <class T, class... A> T* AddComponent(A&&... a) {
