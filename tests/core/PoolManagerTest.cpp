@@ -59,7 +59,12 @@ TEST_F(PoolManagerTest, FillNamesAndLastReturnedFirstReused) {
     EXPECT_EQ(pools.PoolHolder->Name(), "Pool Holder");
 
     std::vector<std::string> taken;
+    // The handed-out list has room for the whole reserve from the start: handing it out does not grow the list.
+    const void* room = pools.ActiveObjects.at(ePoolType::Spark).List.data();
     for (int i = 0; i < 4; ++i) {
+        if (i == 3) {
+            EXPECT_EQ(static_cast<const void*>(pools.ActiveObjects.at(ePoolType::Spark).List.data()), room);
+        }
         engine::GameObject* go = pools.Dequeue(ePoolType::Spark);
         ASSERT_NE(go, nullptr);
         EXPECT_TRUE(go->ActiveInHierarchy());
