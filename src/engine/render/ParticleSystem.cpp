@@ -137,7 +137,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Advance(double i_Seconds) {
-    EnsureCapacity(); // the buffer follows MaxParticles and Bursts as they are edited
+    // The buffer follows MaxParticles and Bursts as they are edited (checked here, resized out of line).
+    if (m_Particles.size() != size_t(std::max(0, MaxParticles)) || m_BurstCyclesFired.size() != Bursts.size())
+        EnsureCapacity();
     const double t1 = m_Time + i_Seconds;
     const float dt = float(i_Seconds);
     // Age the live ones and drop the dead, keeping birth order.
