@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -323,19 +326,36 @@ constexpr btScalar kShortCastPad = 1e-3f;
 void WalkBox(const btDbvt& i_Tree, const btVector3& lo, const btVector3& hi, btBroadphaseRayCallback& i_Callback,
              std::vector<const btDbvtNode*>& io_Stack) {
     if (!i_Tree.m_root) return;
-    io_Stack.clear();
-    io_Stack.push_back(i_Tree.m_root);
-    while (!io_Stack.empty()) {
-        const btDbvtNode* node = io_Stack.back();
-        io_Stack.pop_back();
+    // The stack is used as a plain array: a depth-first walk holds at most one node per level and one more, and it
+    // is grown (once, for a deeper tree than any before) only when a push would not fit.
+    if (io_Stack.size() < 64) io_Stack.resize(64);
+    const btDbvtNode** stack = io_Stack.data();
+    size_t top = 0;
+    stack[top++] = i_Tree.m_root;
+#if defined(__SSE2__)
+    // The box test on three lanes at once: the same six comparisons (the fourth lane is ignored).
+    const __m128 loLanes = _mm_loadu_ps(&lo.x()), hiLanes = _mm_loadu_ps(&hi.x());
+#endif
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top];
         const btVector3& mins = node->volume.Mins();
         const btVector3& maxs = node->volume.Maxs();
+#if defined(__SSE2__)
+        const __m128 apart =
+            _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(&mins.x()), hiLanes), _mm_cmplt_ps(_mm_loadu_ps(&maxs.x()), loLanes));
+        if (_mm_movemask_ps(apart) & 7) continue;
+#else
         if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() || maxs.y() < lo.y() ||
             maxs.z() < lo.z())
             continue;
+#endif
         if (node->isinternal()) {
-            io_Stack.push_back(node->childs[0]);
-            io_Stack.push_back(node->childs[1]);
+            if (top + 2 > io_Stack.size()) {
+                io_Stack.resize(io_Stack.size() * 2);
+                stack = io_Stack.data();
+            }
+            stack[top++] = node->childs[0];
+            stack[top++] = node->childs[1];
         } else {
             i_Callback.process(static_cast<const btBroadphaseProxy*>(node->data));
         }

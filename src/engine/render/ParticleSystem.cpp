@@ -23,15 +23,19 @@ template <class F> void ParticleSystem::ForEachSystem(bool i_WithChildren, F&& i
         i_Action(*this);
         return;
     }
-    // Children are gathered into reused scratch; the list is this object's own systems and its descendants'.
-    m_DummyChildren.clear();
-    GetGameObject()->GetComponentsInChildren(m_DummyChildren, true);
-    for (ParticleSystem* s : m_DummyChildren) i_Action(*s);
-    m_DummyChildren.clear();
+    // This object's own systems and its descendants', kept while the scene's hierarchy is unchanged (any object or
+    // component made, destroyed or moved changes its version, so no pointer here outlives what it points to).
+    const uint64_t version = GetGameObject()->GetScene()->HierarchyVersion();
+    if (m_FamilyVersion != version) {
+        m_Family.clear();
+        GetGameObject()->GetComponentsInChildren(m_Family, true);
+        m_FamilyVersion = version;
+    }
+    for (ParticleSystem* s : m_Family) i_Action(*s);
 }
 
 void ParticleSystem::Awake() {
-    m_DummyChildren.reserve(8);
+    m_Family.reserve(8);
     EnsureCapacity();
 }
 
@@ -121,16 +125,33 @@ bool ParticleSystem::IsPlaying() const { return m_Running && !m_Stopped && IsEff
 void ParticleSystem::Update() {
     if (!m_Running) return;
     const float dt = UseUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-    if (dt > 0.0f) Advance(double(dt) * double(SimulationSpeed));
+    if (!(dt > 0.0f)) return;
+    const double seconds = double(dt) * double(SimulationSpeed);
+    // Stopped and empty: nothing to age or emit, only the playback clock moves (as Advance would move it). The
+    // buffer follows MaxParticles and Bursts at the next Advance or Play, before anything is emitted.
+    if (!m_Emitting && m_Count == 0) {
+        m_Time = m_Time + seconds;
+        return;
+    }
+    Advance(seconds);
 }
 
 void ParticleSystem::Advance(double i_Seconds) {
-    EnsureCapacity(); // the buffer follows MaxParticles and Bursts as they are edited
+    // The buffer follows MaxParticles and Bursts as they are edited (checked here, resized out of line).
+    if (m_Particles.size() != size_t(std::max(0, MaxParticles)) || m_BurstCyclesFired.size() != Bursts.size())
+        EnsureCapacity();
     const double t1 = m_Time + i_Seconds;
     const float dt = float(i_Seconds);
     // Age the live ones and drop the dead, keeping birth order.
+    // Nothing moves until the first one dies.
     int live = 0;
-    for (int i = 0; i < m_Count; ++i) {
+    while (live < m_Count) {
+        Particle& p = m_Particles[size_t(live)];
+        p.Age += dt;
+        if (!(p.Age < p.Lifetime)) break;
+        ++live;
+    }
+    for (int i = live + 1; i < m_Count; ++i) {
         Particle& p = m_Particles[size_t(i)];
         p.Age += dt;
         if (p.Age < p.Lifetime) m_Particles[size_t(live++)] = p;

@@ -143,8 +143,9 @@ private:
     void Spawn(float i_Age);
     template <class F> void ForEachSystem(bool i_WithChildren, F&& i_Action);
 
-    std::vector<Particle> m_Particles; // capacity MaxParticles, the first m_Count live
-    std::vector<ParticleSystem*> m_DummyChildren;
+    std::vector<Particle> m_Particles;     // capacity MaxParticles, the first m_Count live
+    std::vector<ParticleSystem*> m_Family; // this object's systems and its descendants', see ForEachSystem
+    uint64_t m_FamilyVersion = 0;          // the scene's hierarchy version m_Family was gathered at
     std::vector<int> m_BurstCyclesFired;
     int m_Count = 0;
     double m_Time = 0;         // playback time

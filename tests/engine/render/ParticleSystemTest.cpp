@@ -1,6 +1,9 @@
 // Particle effects play the same way however they are stepped, and honour bursts, rates, capacity and gravity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Core.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -145,4 +148,72 @@ TEST_F(ParticleFixture, PlayingWithChildrenReachesThemAndAFinishedOneShotStops) 
     for (int i = 0; i < 40; ++i) scene.Step(1.0f / 60.0f);
     EXPECT_EQ(parent->ParticleCount(), 0);
     EXPECT_FALSE(parent->IsPlaying()) << "a one-shot effect ends when its last particle dies";
+}
+
+TEST_F(ParticleFixture, PlayAndStopWithChildrenFollowTheHierarchyAsItChanges) {
+    ParticleSystem* parent = Make();
+    auto addChild = [&](const char* i_Name) {
+        GameObject* child = scene.CreateInactiveGameObject(i_Name, parent->GetTransform());
+        auto* ps = child->AddComponent<ParticleSystem>();
+        ps->PlayOnAwake = false;
+        child->SetActive(true);
+        return ps;
+    };
+    ParticleSystem* first = addChild("First");
+    parent->Play();
+    parent->Stop();
+    EXPECT_FALSE(first->IsPlaying());
+
+    // A child effect added later is reached; one moved out from under the parent is not.
+    ParticleSystem* late = addChild("Late");
+    parent->Play();
+    EXPECT_TRUE(late->IsPlaying());
+    EXPECT_TRUE(first->IsPlaying());
+    first->GetTransform()->SetParent(nullptr);
+    parent->Stop();
+    EXPECT_FALSE(late->IsPlaying());
+    EXPECT_TRUE(first->IsPlaying()) << "no longer below the parent";
+}
+
+TEST_F(ParticleFixture, AStoppedEmptyEffectKeepsThePlaybackClockOfAPlayingOne) {
+    ParticleSystem* stopped = Make();
+    ParticleSystem* playing = Make();
+    stopped->Play();
+    playing->Play();
+    for (int i = 0; i < 10; ++i) scene.Step(1.0f / 60.0f);
+    stopped->Stop(true, eParticleStop::StopEmittingAndClear);
+    for (int i = 0; i < 50; ++i) scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(stopped->ParticleCount(), 0);
+    EXPECT_GT(playing->ParticleCount(), 0);
+    EXPECT_EQ(stopped->PlaybackTime(), playing->PlaybackTime());
+}
+
+TEST_F(ParticleFixture, ParticlesDyingAnywhereLeaveTheOthersInBirthOrder) {
+    ParticleSystem* ps = Make();
+    ps->Looping = false;
+    ps->RateOverTime = 0;
+    ps->Bursts.clear();
+    ps->StartLifetime = {0.05f, 0.6f};
+    ps->Simulate(0.0f);
+    ps->Emit(40);
+    std::vector<float> lifetimes;
+    for (int i = 0; i < ps->ParticleCount(); ++i) lifetimes.push_back(ps->GetParticle(i).Lifetime);
+    ASSERT_EQ(lifetimes.size(), 40u);
+    float age = 0.0f;
+    for (int step = 0; step < 6; ++step) {
+        ps->Simulate(0.05f, true, false);
+        age += 0.05f;
+        std::vector<float> expected;
+        for (float l : lifetimes)
+            if (l > age + 1e-4f) expected.push_back(l);
+        std::vector<float> live;
+        for (int i = 0; i < ps->ParticleCount(); ++i) {
+            live.push_back(ps->GetParticle(i).Lifetime);
+            EXPECT_NEAR(ps->GetParticle(i).Age, age, 1e-5f) << "particle " << i << " after step " << step;
+        }
+        // Lifetimes within rounding of the age are left out of the comparison.
+        std::erase_if(live, [&](float l) { return std::fabs(l - age) <= 1e-4f; });
+        EXPECT_EQ(live, expected) << "after step " << step;
+    }
+    EXPECT_LT(ps->ParticleCount(), 30) << "some died";
 }
