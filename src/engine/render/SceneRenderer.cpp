@@ -154,29 +154,33 @@ void main() {
 )";
 
 // Objects drawn together (MeshBatch): one vertex buffer of all their pieces, each vertex naming its piece's slot;
-// a slot's values (the same as an instance's, in 11 texels) are read from a buffer texture refreshed every frame.
+// a slot's values (an instance's, in 9 texels: the placement's three rows, the normal matrix's columns with the
+// desaturation, lit and shadow flags in their fourth places, tint, emission, texture tiling) are read from a buffer
+// texture refreshed every frame.
 #define GEARSAW_SLOT_GLSL                                                                                              \
     "layout(location = 4) in float aSlot;\n"                                                                           \
     "uniform samplerBuffer uSlots;\n"                                                                                  \
     "uniform int uSlotBase;\n"                                                                                         \
-    "int SlotTexel() { return (uSlotBase + int(aSlot + 0.5)) * 11; }\n"                                                \
-    "mat4 SlotModel(int b) {\n"                                                                                        \
-    "    return mat4(texelFetch(uSlots, b), texelFetch(uSlots, b + 1), texelFetch(uSlots, b + 2),\n"                   \
-    "                texelFetch(uSlots, b + 3));\n"                                                                    \
+    "int SlotTexel() { return (uSlotBase + int(aSlot + 0.5)) * 9; }\n"                                                 \
+    "vec4 SlotWorld(int b, vec3 p) {\n"                                                                                \
+    "    vec4 q = vec4(p, 1.0);\n"                                                                                     \
+    "    return vec4(dot(texelFetch(uSlots, b), q), dot(texelFetch(uSlots, b + 1), q),\n"                              \
+    "                dot(texelFetch(uSlots, b + 2), q), 1.0);\n"                                                       \
     "}\n"
 
 const char* const kMergedVertex = GEARSAW_PIECE_GLSL GEARSAW_SLOT_GLSL GEARSAW_VERTEX_LIGHT_GLSL R"(
 void main() {
     int b = SlotTexel();
-    vec4 world = SlotModel(b) * vec4(aPosition, 1.0);
+    vec4 world = SlotWorld(b, aPosition);
     vWorld = world.xyz;
-    vNormal = mat3(texelFetch(uSlots, b + 4).xyz, texelFetch(uSlots, b + 5).xyz, texelFetch(uSlots, b + 6).xyz) * aNormal;
-    vec4 st = texelFetch(uSlots, b + 9);
+    vec4 n0 = texelFetch(uSlots, b + 3), n1 = texelFetch(uSlots, b + 4), n2 = texelFetch(uSlots, b + 5);
+    vNormal = mat3(n0.xyz, n1.xyz, n2.xyz) * aNormal;
+    vec4 st = texelFetch(uSlots, b + 8);
     vUv = aUv * st.xy + st.zw;
     vColor = aColor;
-    vTint = texelFetch(uSlots, b + 7);
-    vEmission = texelFetch(uSlots, b + 8).rgb;
-    vParams = texelFetch(uSlots, b + 10).xyz;
+    vTint = texelFetch(uSlots, b + 6);
+    vEmission = texelFetch(uSlots, b + 7).rgb;
+    vParams = vec3(n0.w, n1.w, n2.w);
     gl_Position = uViewProjection * world;
     LightVertex(vWorld, vNormal, vParams);
 }
@@ -185,7 +189,7 @@ void main() {
 const char* const kMergedShadowVertex = "#version 330 core\n" GEARSAW_SLOT_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * SlotModel(SlotTexel()) * vec4(aPosition, 1.0); }
+void main() { gl_Position = uViewProjection * SlotWorld(SlotTexel(), aPosition); }
 )";
 
 // Shared by every colour shader: linear fog on the distance along the camera's view direction.
@@ -295,16 +299,15 @@ struct InstanceData {
     float Params[3]; // desaturation, lit, receives shadows
 };
 static_assert(sizeof(InstanceData) == 40 * sizeof(float));
-/// A piece's values in the slot buffer: an instance's, each row padded to four floats.
+/// A piece's values in the slot buffer: an instance's, packed in nine texels (few reads per vertex).
 struct SlotData {
-    float Model[16];
-    float NormalMatrix[12];
+    float ModelRows[12];      // the placement's first three rows (the last is 0 0 0 1)
+    float NormalAndFlags[12]; // the normal matrix's columns, each with one of the instance's Params fourth
     float Color[4];
     float Emission[4];
     float MainTexST[4];
-    float Params[4];
 };
-static_assert(sizeof(SlotData) == 11 * 4 * sizeof(float));
+static_assert(sizeof(SlotData) == 9 * 4 * sizeof(float));
 constexpr int kSlotTextureUnit = 2;
 /// Floats per vertex of a drawn-together buffer: the mesh's twelve, then the slot.
 constexpr int kMergedFloatsPerVertex = 13;
@@ -1281,7 +1284,7 @@ void SceneRenderer::CollectDraws(Camera& i_Camera, bool i_Transparent) {
 
 namespace {
 
-/// An object's values for the lit shader, into an instance (rows of 3 floats) or a slot (rows of 4).
+/// An object's values for the lit shader, into an instance (rows of 3 floats).
 template <class T, int NormalStride>
 void FillObjectValues(T& o, const Renderer& i_Owner, const Material& i_Material, const Matrix4x4& i_Model) {
     std::memcpy(o.Model, i_Model.Data(), sizeof o.Model);
@@ -1346,8 +1349,18 @@ void SceneRenderer::PrepareMerged() {
         if (!same) BuildMerged(*group, first, end);
         for (size_t i = first; i < end; ++i) {
             const Piece& p = g.Pieces[i];
+            InstanceData values;
+            FillObjectValues<InstanceData, 3>(values, *p.Owner, *p.DrawnMaterial, p.Model);
             SlotData& slot = g.Slots.emplace_back();
-            FillObjectValues<SlotData, 4>(slot, *p.Owner, *p.DrawnMaterial, p.Model);
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) slot.ModelRows[r * 4 + c] = values.Model[c * 4 + r];
+            for (int c = 0; c < 3; ++c) {
+                for (int r = 0; r < 3; ++r) slot.NormalAndFlags[c * 4 + r] = values.NormalMatrix[c * 3 + r];
+                slot.NormalAndFlags[c * 4 + 3] = values.Params[c];
+            }
+            std::memcpy(slot.Color, values.Color, sizeof slot.Color);
+            std::memcpy(slot.Emission, values.Emission, sizeof slot.Emission);
+            std::memcpy(slot.MainTexST, values.MainTexST, sizeof slot.MainTexST);
         }
         first = end;
     }

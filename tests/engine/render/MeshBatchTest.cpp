@@ -74,12 +74,17 @@ TEST(MeshBatchTest, ACarDrawnTogetherLooksAsItsPiecesDrawnAlone) {
     EXPECT_EQ(alone.frame.Rgba, together.frame.Rgba);
     EXPECT_LT(together.Renderer().DrawCalls(), alone.Renderer().DrawCalls());
 
-    // A property block, a move and a changed material colour show in the next frame, from the same buffer.
+    // A property block (colour, emission, desaturation), a wheel out of the shadows, a move and a turn show in the
+    // next frame, from the same buffer.
     for (Car* car : {&alone, &together}) {
         MaterialPropertyBlock block;
         block.SetColor("_Color", Color(0, 1, 0));
+        block.SetColor("_EmissionColor", Color(0.1f, 0, 0.2f));
+        block.SetFloat("_Desaturate", 0.5f);
         car->body->SetPropertyBlock(block);
+        car->wheel->ReceiveShadows = false;
         car->root->GetTransform()->SetPosition({0.7f, 0, 0.4f});
+        car->root->GetTransform()->SetEulerAngles({0, 35, 0});
         car->Draw();
     }
     EXPECT_EQ(alone.frame.Rgba, together.frame.Rgba);
