@@ -15,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -263,10 +264,40 @@ void ReportCars(benchmark::State& state, const FightingLevel& i_Level, int i_Ali
     state.counters["cars_alive"] = std::min(i_AliveAtStart, i_Level.Alive());
 }
 
+/// Wall time spent inside Bullet's own steps (from the start of a step's collision detection to the end of its
+/// integration), summed over the timed frames: the same span in the engine's frame and in the bare copy's, so the two
+/// say whether Bullet itself runs slower among the engine's work than alone.
+struct StepClock {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point Started;
+    double Seconds = 0;
+    bool Running = false;
+    void Start() {
+        Running = true;
+        Started = Clock::now();
+    }
+    void Stop() {
+        if (!Running) return;
+        Seconds += std::chrono::duration<double>(Clock::now() - Started).count();
+        Running = false;
+    }
+};
+StepClock g_StepClock;
+void StartStepClock(btDynamicsWorld*, btScalar) { g_StepClock.Start(); }
+void StopStepClock(btDynamicsWorld*, btScalar) { g_StepClock.Stop(); }
+
+void ReportStepClock(benchmark::State& state, int64_t i_Frames) {
+    state.counters["bullet_step_us"] = g_StepClock.Seconds * 1e6 / double(i_Frames ? i_Frames : 1);
+}
+
 void BM_LevelFrame_Engine(benchmark::State& state) {
     FightingLevel level(int(state.range(0)));
     const int aliveAtStart = level.Alive();
     WorldCounts counts;
+    void* userInfo = level.Bullet().getWorldUserInfo();
+    level.Bullet().setInternalTickCallback(&StartStepClock, userInfo, true);
+    level.Bullet().setInternalTickCallback(&StopStepClock, userInfo, false);
+    g_StepClock = StepClock{};
     const uint64_t allocs = engine_bench::AllocCount();
     GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : state) {
@@ -274,8 +305,11 @@ void BM_LevelFrame_Engine(benchmark::State& state) {
         counts.Add(level.Bullet());
     }
     GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
+    level.Bullet().setInternalTickCallback(nullptr, userInfo, true);
+    level.Bullet().setInternalTickCallback(nullptr, userInfo, false);
     state.counters["allocs_per_frame"] =
         double(engine_bench::AllocCount() - allocs) / double(counts.Frames ? counts.Frames : 1);
+    ReportStepClock(state, counts.Frames);
     state.counters["pairs"] = counts.MeanPairs();
     state.counters["manifolds"] = counts.MeanManifolds();
     state.counters["objects"] = level.Bullet().getNumCollisionObjects();
@@ -609,6 +643,7 @@ private:
         auto* self = static_cast<BareLevel*>(i_World->getWorldUserInfo());
         const size_t steps = self->m_States.size() / self->m_Objects.size();
         self->PutState(size_t(self->m_StepIndex++) % steps);
+        g_StepClock.Start();
     }
 
     /// The recorded state of one step put into the objects present in it.
@@ -685,6 +720,9 @@ void BM_LevelFrame_Bare(benchmark::State& state) {
     for (int i = 0; i < kWindowFrames; ++i) bare->Frame();
     bare->Rewind();
     WorldCounts counts;
+    // The copy's own step callback (which puts the recorded state in) starts the clock when it is done.
+    bare->World().setInternalTickCallback(&StopStepClock, bare->World().getWorldUserInfo(), false);
+    g_StepClock = StepClock{};
     const uint64_t allocs = engine_bench::AllocCount();
     GEARSAW_COUNT_INSTRUCTIONS_FROM_HERE();
     for (auto _ : state) {
@@ -692,8 +730,10 @@ void BM_LevelFrame_Bare(benchmark::State& state) {
         counts.Add(bare->World());
     }
     GEARSAW_COUNT_INSTRUCTIONS_TO_HERE();
+    g_StepClock.Stop();
     state.counters["allocs_per_frame"] =
         double(engine_bench::AllocCount() - allocs) / double(counts.Frames ? counts.Frames : 1);
+    ReportStepClock(state, counts.Frames);
     state.counters["pairs"] = counts.MeanPairs();
     state.counters["manifolds"] = counts.MeanManifolds();
     state.counters["objects"] = bare->World().getNumCollisionObjects();
