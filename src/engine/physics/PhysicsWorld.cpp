@@ -165,14 +165,24 @@ void GiveListsRoom(BodyRecord& io_Record) {
     io_Record.Solids.reserve(kSolidsRoom);
     io_Record.Triggers.reserve(kTriggersRoom);
 }
+std::unique_ptr<BodyRecord> NewBodyRecord() {
+    auto record = std::make_unique<BodyRecord>();
+    GiveListsRoom(*record);
+    return record;
+}
+/// Empties a record as a new one would be, keeping the room of its collider lists.
+void ClearKeepingRoom(BodyRecord& io_Record) {
+    std::vector<ColliderRecord*> solids = std::move(io_Record.Solids), triggers = std::move(io_Record.Triggers);
+    io_Record = BodyRecord{};
+    solids.clear();
+    triggers.clear();
+    io_Record.Solids = std::move(solids);
+    io_Record.Triggers = std::move(triggers);
+}
 } // namespace
 
 std::unique_ptr<BodyRecord> PhysicsWorldImpl::TakeBodyRecord() {
-    if (SpareBodies.empty()) {
-        auto record = std::make_unique<BodyRecord>();
-        GiveListsRoom(*record);
-        return record;
-    }
+    if (SpareBodies.empty()) return NewBodyRecord();
     std::unique_ptr<BodyRecord> record = std::move(SpareBodies.back());
     SpareBodies.pop_back();
     return record;
@@ -195,15 +205,9 @@ void PhysicsWorldImpl::Spare(std::unique_ptr<ColliderRecord> i_Record) {
 }
 
 void PhysicsWorldImpl::Spare(std::unique_ptr<BodyRecord> i_Record) {
-    // Emptied as a new record would be, keeping the room of its collider lists.
-    std::vector<ColliderRecord*> solids = std::move(i_Record->Solids), triggers = std::move(i_Record->Triggers);
     i_Record->Body.reset();
     i_Record->Compound.reset();
-    *i_Record = BodyRecord{};
-    solids.clear();
-    triggers.clear();
-    i_Record->Solids = std::move(solids);
-    i_Record->Triggers = std::move(triggers);
+    ClearKeepingRoom(*i_Record);
     GiveListsRoom(*i_Record); // a record that had no colliders, once
     SpareBodies.push_back(std::move(i_Record));
 }
@@ -234,13 +238,8 @@ void PhysicsWorldImpl::Park(std::unique_ptr<BodyRecord>& io_Record) {
     BodyRecord& r = *io_Record;
     std::unique_ptr<btRigidBody> body = std::move(r.Body);
     std::unique_ptr<btCompoundShape> compound = std::move(r.Compound);
-    std::vector<ColliderRecord*> solids = std::move(r.Solids), triggers = std::move(r.Triggers);
     Rigidbody* owner = r.ParkedOwner;
-    r = BodyRecord{};
-    solids.clear();
-    triggers.clear();
-    r.Solids = std::move(solids);
-    r.Triggers = std::move(triggers);
+    ClearKeepingRoom(r);
     r.Body = std::move(body);
     r.Compound = std::move(compound);
     r.ParkedOwner = owner;
@@ -263,20 +262,24 @@ std::unique_ptr<Record> TakeOut(std::vector<std::unique_ptr<Record>>& io_List, R
 }
 } // namespace
 
-std::unique_ptr<ColliderRecord> PhysicsWorldImpl::Unpark(Collider& i_Collider) {
-    ColliderRecord* parked = i_Collider.m_Parked;
+template <class Record, class Owner>
+std::unique_ptr<Record> PhysicsWorldImpl::TakeParked(Owner& i_Owner, std::vector<std::unique_ptr<Record>>& io_Parked) {
+    Record* parked = i_Owner.m_Parked;
     if (!parked) return nullptr;
-    i_Collider.m_Parked = nullptr;
+    i_Owner.m_Parked = nullptr;
     if (parked->World != this) return nullptr;
-    if (!parked->Parked) {
-        // Switched off and on before the world flushed: the old record is set aside then, as it always was.
-        parked->ParkedOwner = nullptr;
-        return nullptr;
-    }
-    std::unique_ptr<ColliderRecord> record = TakeOut(ParkedColliders, parked);
+    parked->ParkedOwner = nullptr;
+    // Switched off and on (or destroyed) before the world flushed: the old record is set aside then, as it always
+    // was.
+    if (!parked->Parked) return nullptr;
+    std::unique_ptr<Record> record = TakeOut(io_Parked, parked);
+    if (record) record->Parked = false;
+    return record;
+}
+
+std::unique_ptr<ColliderRecord> PhysicsWorldImpl::Unpark(Collider& i_Collider) {
+    std::unique_ptr<ColliderRecord> record = TakeParked(i_Collider, ParkedColliders);
     if (!record) return nullptr;
-    record->Parked = false;
-    record->ParkedOwner = nullptr;
     record->CheckKeptShape = record->Shape != nullptr;
     record->ShapeDirty = !record->Shape;
     // The own object goes back into the world in the state of a new one.
@@ -288,18 +291,8 @@ std::unique_ptr<ColliderRecord> PhysicsWorldImpl::Unpark(Collider& i_Collider) {
 }
 
 std::unique_ptr<BodyRecord> PhysicsWorldImpl::Unpark(Rigidbody& i_Body) {
-    BodyRecord* parked = i_Body.m_Parked;
-    if (!parked) return nullptr;
-    i_Body.m_Parked = nullptr;
-    if (parked->World != this) return nullptr;
-    if (!parked->Parked) {
-        parked->ParkedOwner = nullptr;
-        return nullptr;
-    }
-    std::unique_ptr<BodyRecord> record = TakeOut(ParkedBodies, parked);
+    std::unique_ptr<BodyRecord> record = TakeParked(i_Body, ParkedBodies);
     if (!record) return nullptr;
-    record->Parked = false;
-    record->ParkedOwner = nullptr;
     record->Unparked = record->Body != nullptr;
     return record;
 }
@@ -1241,11 +1234,7 @@ void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
     w.KinematicBodies.reserve(allBodies);
     while (w.SpareColliders.size() < colliders) w.SpareColliders.push_back(std::make_unique<ColliderRecord>());
     for (auto& b : w.SpareBodies) GiveListsRoom(*b);
-    while (w.SpareBodies.size() < bodies) {
-        auto record = std::make_unique<BodyRecord>();
-        GiveListsRoom(*record);
-        w.SpareBodies.push_back(std::move(record));
-    }
+    while (w.SpareBodies.size() < bodies) w.SpareBodies.push_back(NewBodyRecord());
 }
 
 btDiscreteDynamicsWorld* PhysicsWorld::BulletWorld() const { return m_Impl->World.get(); }
@@ -1362,22 +1351,12 @@ void PhysicsWorld::RemoveCollider(Collider* i_Collider) {
 
 void PhysicsWorld::DropParked(Collider* i_Collider) {
     PhysicsWorldImpl& w = *m_Impl;
-    ColliderRecord* record = i_Collider->m_Parked;
-    i_Collider->m_Parked = nullptr;
-    if (!record || record->World != &w) return;
-    record->ParkedOwner = nullptr;
-    if (!record->Parked) return; // still waiting for the flush, which now sets it aside
-    if (std::unique_ptr<ColliderRecord> r = TakeOut(w.ParkedColliders, record)) w.Spare(std::move(r));
+    if (std::unique_ptr<ColliderRecord> r = w.TakeParked(*i_Collider, w.ParkedColliders)) w.Spare(std::move(r));
 }
 
 void PhysicsWorld::DropParked(Rigidbody* i_Body) {
     PhysicsWorldImpl& w = *m_Impl;
-    BodyRecord* record = i_Body->m_Parked;
-    i_Body->m_Parked = nullptr;
-    if (!record || record->World != &w) return;
-    record->ParkedOwner = nullptr;
-    if (!record->Parked) return;
-    if (std::unique_ptr<BodyRecord> r = TakeOut(w.ParkedBodies, record)) w.Spare(std::move(r));
+    if (std::unique_ptr<BodyRecord> r = w.TakeParked(*i_Body, w.ParkedBodies)) w.Spare(std::move(r));
 }
 
 void PhysicsWorld::ColliderChanged(Collider* i_Collider) {

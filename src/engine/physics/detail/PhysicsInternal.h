@@ -287,6 +287,10 @@ struct PhysicsWorldImpl {
     void Park(std::unique_ptr<BodyRecord>& io_Record);
     std::unique_ptr<ColliderRecord> Unpark(Collider& i_Collider);
     std::unique_ptr<BodyRecord> Unpark(Rigidbody& i_Body);
+    /// The record a collider or body left parked here, out of the parked list and no longer its; none when it has
+    /// none here or the record still waits for the flush (which then sets it aside).
+    template <class Record, class Owner>
+    std::unique_ptr<Record> TakeParked(Owner& i_Owner, std::vector<std::unique_ptr<Record>>& io_Parked);
     /// Sets a record aside for any component, its Bullet objects gone.
     void Spare(std::unique_ptr<ColliderRecord> i_Record);
     void Spare(std::unique_ptr<BodyRecord> i_Record);
