@@ -94,6 +94,28 @@ struct Collision {
     Transform* OtherTransform() const;
 };
 
+/// One point of a body's contact (see BodyContact).
+struct BodyContactPoint {
+    /// World point midway between the two surfaces, where the step's collision pass found them: with the poses
+    /// the step started from, before it moved the bodies.
+    Vector3 Point;
+    /// Unit normal pointing from the other collider towards the body's.
+    Vector3 Normal;
+    /// Signed distance between the surfaces (negative when they overlap), metres.
+    float Separation = 0.0f;
+};
+
+/// A solid collider a body touched in the last physics step, seen from the body (Rigidbody::Contacts).
+struct BodyContact {
+    /// The body's own collider that touches: its object's, or one below it without a body of its own.
+    Collider* ThisCollider = nullptr;
+    Collider* OtherCollider = nullptr;
+    /// The other collider's body, or null when it is static (or its body has been switched off since).
+    Rigidbody* OtherBody = nullptr;
+    int PointCount = 0;
+    BodyContactPoint Points[Collision::kMaxContacts];
+};
+
 /// World settings from the game's configuration. Collision matrix: layers a and b meet when bit b of
 /// LayerCollisionMasks[a] is set (the world keeps it symmetric).
 struct PhysicsSettings {

@@ -1037,6 +1037,85 @@ void PhysicsWorldImpl::DiffContacts() {
     Current.resize(kept);
     Previous.swap(Current);
     PreviousSamples.swap(CurrentSamples);
+    ListBodyContacts();
+}
+
+void PhysicsWorldImpl::ListBodyContacts() {
+    // Counted per body first, then each body's run of the list laid out and filled in the same pair order: no
+    // sorting, and nothing allocated once the two lists have grown to a fight's size.
+    ++ContactPass;
+    ContactBodies.clear();
+    auto bodyOf = [](const ColliderRecord* i_Side) -> BodyRecord* {
+        BodyRecord* b = i_Side->Body;
+        return b && b->Owner ? b : nullptr;
+    };
+    for (const ContactEntry& e : Previous) {
+        if (e.Trigger) continue;
+        for (const ColliderRecord* side : {e.A, e.B}) {
+            BodyRecord* b = bodyOf(side);
+            if (!b) continue;
+            if (b->ContactPass != ContactPass) {
+                b->ContactPass = ContactPass;
+                b->ContactCount = 0;
+                ContactBodies.push_back(b);
+            }
+            ++b->ContactCount;
+        }
+    }
+    uint32_t total = 0;
+    for (BodyRecord* b : ContactBodies) {
+        b->ContactFirst = total;
+        total += b->ContactCount;
+        b->ContactCount = 0;
+    }
+    BodyContacts.resize(total);
+    for (const ContactEntry& e : Previous) {
+        if (e.Trigger) continue;
+        for (const bool aSide : {true, false}) {
+            const ColliderRecord* self = aSide ? e.A : e.B;
+            const ColliderRecord* other = aSide ? e.B : e.A;
+            BodyRecord* b = bodyOf(self);
+            if (!b) continue;
+            BodyContact& c = BodyContacts[b->ContactFirst + b->ContactCount++];
+            c.ThisCollider = self->Owner;
+            c.OtherCollider = other->Owner;
+            c.OtherBody = other->Body ? other->Body->Owner : nullptr;
+            c.PointCount = e.SampleCount;
+            for (int k = 0; k < e.SampleCount; ++k) {
+                const ContactSample& sample = PreviousSamples[e.FirstSample + uint32_t(k)];
+                BodyContactPoint& p = c.Points[k];
+                p.Point = FromBt(sample.Point);
+                p.Normal = FromBt(aSide ? sample.NormalTowardsA : -sample.NormalTowardsA);
+                p.Separation = sample.Distance;
+            }
+        }
+    }
+}
+
+void PhysicsWorldImpl::DropBodyContacts(const Collider* i_Collider) {
+    for (BodyRecord* b : ContactBodies) {
+        if (b->ContactPass != ContactPass) continue;
+        BodyContact* first = BodyContacts.data() + b->ContactFirst;
+        BodyContact* last = std::remove_if(first, first + b->ContactCount, [&](const BodyContact& c) {
+            return c.ThisCollider == i_Collider || c.OtherCollider == i_Collider;
+        });
+        b->ContactCount = uint32_t(last - first);
+    }
+}
+
+void PhysicsWorldImpl::ForgetBodyContacts(const Rigidbody* i_Body) {
+    for (BodyRecord* b : ContactBodies) {
+        if (b->ContactPass != ContactPass) continue;
+        for (uint32_t k = 0; k < b->ContactCount; ++k) {
+            BodyContact& c = BodyContacts[b->ContactFirst + k];
+            if (c.OtherBody == i_Body) c.OtherBody = nullptr;
+        }
+    }
+}
+
+std::span<const BodyContact> PhysicsWorldImpl::ContactsOf(const BodyRecord& i_Body) const {
+    if (i_Body.ContactPass != ContactPass || ContactPass == 0) return {};
+    return {BodyContacts.data() + i_Body.ContactFirst, i_Body.ContactCount};
 }
 
 void PhysicsWorldImpl::QueueEvent(eContactEvent i_Kind, const ContactEntry& i_Entry, bool i_ASide) {
@@ -1086,6 +1165,7 @@ void PhysicsWorldImpl::QueueRemovalExits(ColliderRecord& i_Record) {
     }
     if (!any) return;
     std::erase_if(Previous, [](const ContactEntry& e) { return e.A == nullptr; });
+    DropBodyContacts(i_Record.Owner);
     ScheduleDelivery();
 }
 
@@ -1389,6 +1469,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* i_Body) {
         i_Body->m_AngularVelocity = FromBt(record->Body->getAngularVelocity());
     }
     std::erase(w.PendingMoves, record);
+    w.ForgetBodyContacts(i_Body);
     i_Body->m_Record = nullptr;
     i_Body->m_World = nullptr;
     record->Owner = nullptr;

@@ -27,6 +27,11 @@ btRigidBody* Simulated(const BodyRecord* i_Record) {
 
 Rigidbody::~Rigidbody() = default;
 
+std::span<const BodyContact> Rigidbody::Contacts() const {
+    if (!m_Record || !m_Record->World) return {};
+    return m_Record->World->ContactsOf(*m_Record);
+}
+
 void Rigidbody::OnEnable() {
     m_World = &GetGameObject()->GetScene()->Module<PhysicsWorld>();
     m_World->AddBody(this);

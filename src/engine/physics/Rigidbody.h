@@ -2,6 +2,7 @@
 // Dynamic bodies are moved by the physics step and write their transform after it; kinematic bodies follow
 // their transform every step and push dynamic ones out of their way.
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -87,6 +88,18 @@ public:
     /// Back to a new body's settings (mass, drags, gravity, motion kind, constraints, centre of mass,
     /// interpolation) and at rest; for a body out of the world, whose object is being reused.
     void ResetSettings();
+
+    /// The solid colliders the body touched in the last physics step: one entry per pair of colliders (a pair
+    /// OnCollisionEnter reported and no exit has ended yet, so a resting contact may have opened by up to a
+    /// centimetre), ordered by pair the same way in every run; contacts with triggers are not listed. Up to
+    /// Collision::kMaxContacts points each, found before the step moved the bodies (see BodyContactPoint).
+    /// Refreshed by each physics step, once its contacts are gathered and before its callbacks run; through a
+    /// frame without a step it stays as it was. Empty for a body out of the world (switched off, destroyed, or
+    /// joined since the last step). An entry whose collider is switched off or destroyed leaves the list at once,
+    /// and an entry whose other body is switched off names no body. The view is valid until the next physics step
+    /// or until a collider leaves the world, whichever comes first; keeping and reading it allocates nothing once
+    /// the lists have grown to the scene's size.
+    std::span<const BodyContact> Contacts() const;
 
     bool IsSleeping() const;
     /// Puts a dynamic body to sleep until something touches or wakes it.

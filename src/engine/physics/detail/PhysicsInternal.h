@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -115,6 +116,10 @@ struct BodyRecord {
     Rigidbody* ParkedOwner = nullptr;
     bool Parked = false;
     bool Unparked = false;
+    // Its contacts of the last step: BodyContacts[ContactFirst, +ContactCount) when ContactPass is the world's.
+    uint32_t ContactPass = 0;
+    uint32_t ContactFirst = 0;
+    uint32_t ContactCount = 0;
     // Forces gathered since the last step.
     bool HasPending = false;
     btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
@@ -238,6 +243,13 @@ struct PhysicsWorldImpl {
     // Contacts.
     void GatherContacts();
     void DiffContacts();
+    /// Lists each body's solid contacts of the step from the touching pairs (Previous, after the diff).
+    void ListBodyContacts();
+    /// Takes a collider that leaves the world out of every body's list.
+    void DropBodyContacts(const Collider* i_Collider);
+    /// A body that leaves the world is no longer named as the other side of a contact.
+    void ForgetBodyContacts(const Rigidbody* i_Body);
+    std::span<const BodyContact> ContactsOf(const BodyRecord& i_Body) const;
     void QueueEvent(eContactEvent i_Kind, const ContactEntry& i_Entry, bool i_ASide);
     void QueueRemovalExits(ColliderRecord& i_Record);
     void DeliverEvents();
@@ -299,6 +311,11 @@ struct PhysicsWorldImpl {
 
     std::vector<ContactEntry> Previous, Current;
     std::vector<ContactSample> PreviousSamples, CurrentSamples;
+    // Every body's contacts of the last step, each body's together; ContactBodies: the bodies listed, and
+    // ContactPass numbers the listing (0: none yet).
+    std::vector<BodyContact> BodyContacts;
+    std::vector<BodyRecord*> ContactBodies;
+    uint32_t ContactPass = 0;
     std::vector<PendingEvent> Events;
     bool Delivering = false;
     size_t DeliveringIndex = 0;
