@@ -73,10 +73,61 @@ void CharacterBase::FixedUpdate() {
 
 void CharacterBase::updater() { SelfSuicide(); }
 
+namespace {
+
+/// Whether the car touched, in the last physics step, a Ground collider on the ground cast's layers at a point the
+/// cast from `i_Origin` would have reached: a contact point inside the sphere's circle below the car, between where
+/// the sphere starts and where its sweep ends; or, for a contact further out along the car, the point of the same
+/// surface straight below the cast, when it lies inside that collider's box.
+bool TouchesGround(const engine::Rigidbody& i_Body, Vector3 i_Origin, const GeneralParameter& g) {
+    const float r2 = g.radius * g.radius;
+    const float lowest = i_Origin.y - g.RayLength;
+    for (const engine::BodyContact& c : i_Body.Contacts()) {
+        const engine::GameObject* other = c.OtherCollider->GetGameObject();
+        if (!((g.Mask >> other->Layer()) & 1u) || !other->CompareTag(TagName(eTags::Ground))) continue;
+        for (int k = 0; k < c.PointCount; ++k) {
+            const Vector3 p = c.Points[k].Point;
+            const float dx = p.x - i_Origin.x, dz = p.z - i_Origin.z;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > r2) continue;
+            // The sphere's surface is h above its lowest point at this distance from its centre line.
+            const float h = std::sqrt(r2 - d2);
+            if (p.y <= i_Origin.y - h && p.y >= lowest - h) return true;
+        }
+        // The car's capsule is longer than the cast is wide: a contact under its nose or tail says where the
+        // surface is, and the collider's world box whether it reaches under the cast (the box is the platform
+        // itself while the platform is not turned).
+        bool boundsTaken = false;
+        engine::Bounds box;
+        for (int k = 0; k < c.PointCount; ++k) {
+            const Vector3 p = c.Points[k].Point;
+            const Vector3 n = c.Points[k].Normal;
+            if (n.y < 0.5f) continue; // a wall or a steep side, not a surface to stand on
+            const float below = p.y - (n.x * (i_Origin.x - p.x) + n.z * (i_Origin.z - p.z)) / n.y;
+            if (below > i_Origin.y - g.radius || below < lowest - g.radius) continue;
+            if (!boundsTaken) {
+                box = c.OtherCollider->WorldBounds();
+                boundsTaken = true;
+            }
+            const Vector3 lo = box.Min(), hi = box.Max();
+            if (i_Origin.x >= lo.x && i_Origin.x <= hi.x && i_Origin.z >= lo.z && i_Origin.z <= hi.z) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CharacterBase::raycaster() {
     if (m_IsDead) return;
     const GeneralParameter& g = General();
     const Vector3 origin = GetTransform()->Position() + Vector3::Down() * g.StartOffset;
+    // The contacts the car already has answer for nearly every frame on the ground; the cast is for the rest (in
+    // the air, at an edge, or just landed).
+    if (const engine::Rigidbody* body = m_Body.Get(); body && TouchesGround(*body, origin, g)) {
+        m_IsGrounded = true;
+        return;
+    }
     m_IsGrounded = engine::Physics::SphereCast(origin, g.radius, Vector3::Down(), m_Rayhit, g.RayLength, g.Mask) &&
                    m_Rayhit.HitCollider && m_Rayhit.HitCollider->CompareTag(TagName(eTags::Ground));
 }

@@ -123,7 +123,8 @@ protected:
 
     /// Tells the fight's listeners where the car is and how fast it goes (its engine is heard by it).
     void ReportEngine();
-    /// The sphere cast down that sets m_IsGrounded; skipped once the car is dead.
+    /// Sets m_IsGrounded: from the ground the car touched in the last physics step where that answers, else by a
+    /// sphere cast down; skipped once the car is dead.
     void raycaster();
     /// The push of one fixed step with the given parameters (see move).
     void DriveStep(const DriveParameters& i_Parameters);

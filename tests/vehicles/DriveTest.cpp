@@ -124,6 +124,39 @@ TEST_F(DriveTest, AnAirborneCarIsPulledDown) {
     EXPECT_NEAR(p->Body()->Velocity().y, -6.0f, 1e-4f);
 }
 
+// A car is grounded on a Ground-tagged collider on the ground layers, from the contacts of the last step or by the
+// cast: not on another tag or layer, and not with only its tail on a platform whose edge it has passed.
+TEST_F(DriveTest, ACarIsGroundedOnlyOverGroundOnTheGroundLayers) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        int layer;
+        float x; // the car's origin, facing +x, over a 4 m platform whose edge is at x = 2
+        bool grounded;
+    };
+    const int ground = PhysicsLayers::Instance()->Layers.Ground;
+    for (Case c :
+         {Case{"on the ground", "Ground", ground, 0.0f, true}, Case{"near the edge", "Ground", ground, 1.8f, true},
+          Case{"past the edge, tail on the platform", "Ground", ground, 2.5f, false},
+          Case{"on another tag", "Untagged", ground, 0.0f, false},
+          Case{"on another layer", "Ground", 0, 0.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        PrepareScene();
+        engine::GameObject* platform = Scene().CreateGameObject("Platform");
+        platform->SetTag(c.tag);
+        platform->SetLayer(c.layer);
+        platform->GetTransform()->SetPosition({0, -0.5f, 0});
+        platform->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
+        auto* p = SpawnProbe<ProbePlayer>("ProbePlayer", {c.x, 0, 0}, 90);
+        p->Body()->SetConstraints(engine::kFreezeRotation); // level, even with only its tail supported
+        Steps(20);
+        ASSERT_FALSE(p->Body()->Contacts().empty()) << "it rests on the platform";
+        p->raycaster();
+        EXPECT_EQ(p->IsGrounded(), c.grounded);
+    }
+}
+
 TEST_F(DriveTest, ACrippledCarSelfDestructsAfterTheConfiguredTimeOutOfCombat) {
     struct Case {
         bool player;
