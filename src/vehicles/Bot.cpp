@@ -164,10 +164,12 @@ void Bot::MoveToRandomDestination() {
     engine::Rigidbody* body = m_Body.Get();
     if (m_HasRandomDestination) {
         move();
-        const Vector3 direction = (m_RandomDestination - body->Position()).Normalized();
+        // Driving and steering only set velocities and forces: the body stands where it is until the step.
+        const Vector3 position = body->Position();
+        const Vector3 direction = (m_RandomDestination - position).Normalized();
         m_DirectionToTarget = direction;
         testRotate(Flat(direction));
-        if (Vector3::Distance(body->Position(), m_RandomDestination) < kArrivalDistance) m_HasRandomDestination = false;
+        if (Vector3::Distance(position, m_RandomDestination) < kArrivalDistance) m_HasRandomDestination = false;
         return;
     }
     m_RandomDestination = RandomArenaPoint();

@@ -37,22 +37,40 @@ void Wheels::RotateWheel() {
     t->SetLocalRotation(t->LocalRotation() * m_Turn);
 }
 
+namespace {
+
+// Whether Play would leave the system as it is: emitting and not paused (an emitting system is never stopped).
+bool EmittingUnpaused(const engine::ParticleSystem& i_System) { return i_System.IsEmitting() && !i_System.IsPaused(); }
+
+} // namespace
+
+// Called every frame the car turns or runs straight, so the effects already in the asked-for state are passed over
+// with a look at their state instead of a call that would change nothing.
 void Wheels::PlayParticle() {
     if (!m_IsBackWheel) return;
-    for (size_t i = 0; i < m_SmokeTrail.size(); ++i)
-        if (engine::ParticleSystem* smoke = m_SmokeTrail[i].Get()) smoke->Play(!m_SmokeAlone[i]);
+    m_SmokeStopped = false;
+    for (const SmokeTrail& trail : m_SmokeTrail)
+        if (engine::ParticleSystem* smoke = trail.System.Get(); smoke && !(trail.Alone && EmittingUnpaused(*smoke)))
+            smoke->Play(!trail.Alone);
     if (!m_HasExhuast) return;
-    for (auto& exhaust : m_ExhuastParticle)
-        if (exhaust && !exhaust->IsPlaying()) exhaust->Play();
+    for (auto& ref : m_ExhuastParticle)
+        if (engine::ParticleSystem* exhaust = ref.Get();
+            exhaust && !EmittingUnpaused(*exhaust) && !exhaust->IsPlaying())
+            exhaust->Play();
 }
 
 void Wheels::StopPartilce() {
     if (!m_IsBackWheel) return;
-    for (size_t i = 0; i < m_SmokeTrail.size(); ++i)
-        if (engine::ParticleSystem* smoke = m_SmokeTrail[i].Get()) smoke->Stop(!m_SmokeAlone[i]);
+    for (const SmokeTrail& trail : m_SmokeTrail)
+        if (engine::ParticleSystem* smoke = trail.System.Get();
+            smoke && !(m_SmokeStopped && trail.Alone && smoke->Looping && !smoke->IsEmitting()))
+            smoke->Stop(!trail.Alone);
+    m_SmokeStopped = true;
     if (!m_HasExhuast) return;
-    for (auto& exhaust : m_ExhuastParticle)
-        if (exhaust && exhaust->IsPlaying()) exhaust->Stop();
+    // Nothing alive is not playing.
+    for (auto& ref : m_ExhuastParticle)
+        if (engine::ParticleSystem* exhaust = ref.Get(); exhaust && exhaust->IsEffectAlive() && exhaust->IsPlaying())
+            exhaust->Stop();
 }
 
 void Wheels::SetRefs(engine::SetRefsContext& i_Context) {
@@ -62,13 +80,14 @@ void Wheels::SetRefs(engine::SetRefsContext& i_Context) {
     const engine::GameObject* root = part ? part->GetGameObject() : GetGameObject();
     m_SmokeTrail.clear();
     m_ExhuastParticle.clear();
-    CollectNamed(root, "SmokeTrail", m_SmokeTrail);
-    m_SmokeAlone.assign(m_SmokeTrail.size(), false);
+    m_SmokeStopped = false;
+    std::vector<engine::Ref<engine::ParticleSystem>> trails;
+    CollectNamed(root, "SmokeTrail", trails);
     std::vector<engine::ParticleSystem*> systems;
-    for (size_t i = 0; i < m_SmokeTrail.size(); ++i) {
+    for (engine::Ref<engine::ParticleSystem>& trail : trails) {
         systems.clear();
-        m_SmokeTrail[i]->GetGameObject()->GetComponentsInChildren(systems, true);
-        m_SmokeAlone[i] = systems.size() == 1;
+        trail->GetGameObject()->GetComponentsInChildren(systems, true);
+        m_SmokeTrail.push_back({std::move(trail), systems.size() == 1});
     }
     CollectNamed(root, "Exhaust", m_ExhuastParticle);
 }

@@ -32,9 +32,15 @@ private:
     engine::Quaternion m_Turn;
     bool m_HasTurn = false;
     bool m_HasExhuast = false;
-    std::vector<engine::Ref<engine::ParticleSystem>> m_SmokeTrail;
-    // Per smoke trail: whether it is the only effect on its object and below it, so starting or stopping it alone
-    // is the same as with its children (and spares gathering them every frame).
-    std::vector<bool> m_SmokeAlone;
+    struct SmokeTrail {
+        engine::Ref<engine::ParticleSystem> System;
+        // Whether it is the only effect on its object and below it, so starting or stopping it alone is the same as
+        // with its children (and spares gathering them every frame).
+        bool Alone = false;
+    };
+    std::vector<SmokeTrail> m_SmokeTrail;
     std::vector<engine::Ref<engine::ParticleSystem>> m_ExhuastParticle;
+    // The trails were last stopped here and not started here since: a trail that is still looping and not emitting
+    // has not been started by anything else either, so stopping it again would change nothing.
+    bool m_SmokeStopped = false;
 };

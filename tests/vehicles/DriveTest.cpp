@@ -249,6 +249,39 @@ TEST_F(DriveTest, TyreSmokeStartsAndStopsWithTheEffectsBelowIt) {
     }
 }
 
+TEST_F(DriveTest, TyreSmokeAndExhaustFollowTheWheelsAfterOthersTouchedThem) {
+    // The wheels pass over effects already as asked; one started, paused or run out behind their back is still
+    // brought to the asked-for state.
+    engine::GameObject* axle = engine::InstantiateJson(Scene(), R"({"name": "Axle",
+        "components": [{"type": "Wheels", "m_IsBackWheel": true, "m_HasExhuast": true}],
+        "children": [
+          {"name": "SmokeTrail", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": true}]},
+          {"name": "Exhaust", "components": [{"type": "ParticleSystem", "PlayOnAwake": false, "Looping": false,
+                                              "Duration": 0.05, "StartLifetime": [0.05, 0.05], "RateOverTime": 100}]}]})",
+                                                       "axle");
+    Wheels* wheels = axle->GetComponent<Wheels>();
+    auto* smoke = axle->GetTransform()->Find("SmokeTrail")->GetGameObject()->GetComponent<engine::ParticleSystem>();
+    auto* exhaust = axle->GetTransform()->Find("Exhaust")->GetGameObject()->GetComponent<engine::ParticleSystem>();
+
+    wheels->StopPartilce();
+    smoke->Play(); // started by something else while the wheels had it stopped
+    wheels->StopPartilce();
+    EXPECT_FALSE(smoke->IsEmitting());
+
+    wheels->PlayParticle();
+    smoke->Pause();
+    wheels->PlayParticle();
+    EXPECT_TRUE(smoke->IsPlaying()) << "a paused trail resumes";
+
+    ASSERT_TRUE(exhaust->IsPlaying());
+    Steps(30); // the one-shot exhaust runs out and its puffs die
+    ASSERT_FALSE(exhaust->IsPlaying());
+    wheels->PlayParticle();
+    EXPECT_TRUE(exhaust->IsEmitting()) << "an exhaust that ran out starts again";
+    wheels->StopPartilce();
+    EXPECT_FALSE(exhaust->IsPlaying());
+}
+
 TEST_F(DriveTest, WheelsAndSpinnersTurnAtTheirCurrentSpeed) {
     // Each turns exactly as a rotation about its own axes would, also after its speed changes.
     engine::GameObject* axle = engine::InstantiateJson(
