@@ -920,6 +920,10 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
 }
 
 void PhysicsWorldImpl::ClearChangedFlags() {
+    // A pose kept for queries is right only while its transform's flag stays up from the move on: forgotten here,
+    // before any flag goes down (two colliders may share a transform).
+    for (auto& c : Colliders)
+        if (c->OwnerTransform->HasChanged()) c->ShapePoseKnown = false;
     for (auto& c : Colliders) c->OwnerTransform->SetHasChanged(false);
     for (auto& b : Bodies) b->OwnerTransform->SetHasChanged(false);
 }
@@ -950,17 +954,31 @@ void PhysicsWorldImpl::GatherContacts() {
         const ObjectTag* tag0 = TagOf(m->getBody0());
         const ObjectTag* tag1 = TagOf(m->getBody1());
         if (!tag0 || !tag1) continue;
+        // The colliders a point names are looked up once for each pair of child indices: the points of one
+        // manifold nearly always share theirs.
+        int index0 = 0, index1 = 0;
+        bool known = false, pairOk = false, trigger = false, zeroIsA = false;
+        uint64_t key = 0;
+        ColliderRecord *c0 = nullptr, *c1 = nullptr;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             const btScalar distance = pt.getDistance();
             if (distance > kCollisionKeepDistance) continue;
-            ColliderRecord* c0 = tag0->ColliderAt(pt.m_index0);
-            ColliderRecord* c1 = tag1->ColliderAt(pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->Owner || !c1->Owner) continue;
-            const bool trigger = c0->IsTrigger || c1->IsTrigger;
+            if (!known || pt.m_index0 != index0 || pt.m_index1 != index1) {
+                known = true;
+                index0 = pt.m_index0;
+                index1 = pt.m_index1;
+                c0 = tag0->ColliderAt(index0);
+                c1 = tag1->ColliderAt(index1);
+                pairOk = c0 && c1 && c0 != c1 && c0->Owner && c1->Owner;
+                if (pairOk) {
+                    trigger = c0->IsTrigger || c1->IsTrigger;
+                    zeroIsA = c0->Id < c1->Id;
+                    key = PairKey(c0->Id, c1->Id);
+                }
+            }
+            if (!pairOk) continue;
             if (trigger && distance > 0.0f) continue;
-            const bool zeroIsA = c0->Id < c1->Id;
-            const uint64_t key = PairKey(c0->Id, c1->Id);
             // The points of one manifold come together, so a pair is merged with the entry just before it.
             if (Current.empty() || Current.back().Key != key) {
                 ContactEntry e;
@@ -974,6 +992,9 @@ void PhysicsWorldImpl::GatherContacts() {
             }
             ContactEntry& e = Current.back();
             e.MinDistance = std::min(e.MinDistance, distance);
+            // Nothing reads the points of a trigger contact (its callbacks carry none, and bodies list only
+            // solid contacts): a trigger pair keeps only whether it touches.
+            if (trigger) continue;
             if (e.SampleCount < Collision::kMaxContacts && e.FirstSample + e.SampleCount == CurrentSamples.size()) {
                 const btVector3 normal = zeroIsA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
                 CurrentSamples.push_back({(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal,

@@ -89,6 +89,14 @@ struct ColliderRecord {
     mutable bool QueryRotationKnown = false;
     mutable btMatrix3x3 QueryBasis = btMatrix3x3::getIdentity();
     mutable btQuaternion QueryRotation = btQuaternion::getIdentity();
+    // Game code's geometry queries (WorldBounds, ClosestPoint): the shape's pose and sizes as the collider's
+    // transform gives them, kept while that transform has not moved since and the collider's geometry is the same
+    // (a resting platform answers every car's grounding with one walk up its hierarchy). Taken only while the
+    // transform's changed flag is down; the step forgets it for every transform whose flag it lowers.
+    mutable bool ShapePoseKnown = false;
+    mutable uint32_t ShapePoseVersion = 0;
+    mutable btTransform ShapePose = btTransform::getIdentity();
+    mutable ShapeDims ShapePoseDims;
 };
 
 struct BodyRecord {
@@ -177,6 +185,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& i_Collider, Vector3
 ShapeDims DimsOf(const Collider& i_Collider, Vector3 i_Scale);
 /// World pose of a collider's shape from its transform.
 btTransform ShapePoseFromTransform(const Collider& i_Collider);
+
 /// Closest point of the shape to `i_Point`; false with the point itself when it lies inside.
 bool ClosestPointOnShape(const ShapeDims& i_Dims, const btCollisionShape* i_Shape, const btTransform& i_Pose,
                          const btVector3& i_Point, btVector3& o_Closest);
@@ -228,6 +237,8 @@ struct PhysicsWorldImpl {
     Vector3 BodyScale(const BodyRecord& i_Body) const;
     uint32_t SyncPass = 0;
     void SyncBodies(float i_Dt);
+    /// Lowers the changed flags of the colliders' and bodies' transforms, forgetting first the kept query poses of
+    /// the colliders whose transforms moved.
     void ClearChangedFlags();
     void WriteBack();
     btTransform BodyFrame(const BodyRecord& i_Body, Vector3 i_Position, Quaternion i_Rotation) const;
@@ -260,6 +271,9 @@ struct PhysicsWorldImpl {
     /// Scratch of the tree walk short casts take (kept, so a cast allocates nothing once it has grown).
     std::vector<const btDbvtNode*> QueryStack;
     bool QueryAccepts(const ColliderRecord* i_Record, uint32_t i_Mask, bool i_HitTriggers) const;
+    /// A collider's shape pose as its transform gives it (ShapePoseFromTransform) and its sizes at the transform's
+    /// lossy scale, kept in its record while the transform rests (see ColliderRecord::ShapePoseKnown).
+    static void QueryShapePose(const Collider& i_Collider, btTransform& o_Pose, ShapeDims& o_Dims);
     bool HitTriggers(eQueryTriggerInteraction i_Triggers) const {
         return i_Triggers == eQueryTriggerInteraction::UseGlobal ? Settings.QueriesHitTriggers
                                                                  : i_Triggers == eQueryTriggerInteraction::Collide;
