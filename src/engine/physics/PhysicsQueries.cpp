@@ -465,22 +465,20 @@ btTransform ShapePoseFromTransform(const Collider& i_Collider) {
     return btTransform(ToBt(t->Rotation()), ToBt(t->TransformPoint(i_Collider.Center())));
 }
 
-void PhysicsWorldImpl::QueryShapePose(const Collider& i_Collider, btTransform& o_Pose, ShapeDims& o_Dims) {
+PhysicsWorldImpl::ShapePoseAndDims PhysicsWorldImpl::QueryShapePose(const Collider& i_Collider) {
     const ColliderRecord* record = i_Collider.m_Record;
     const Transform* t = i_Collider.GetTransform();
     const bool resting = record && !t->HasChanged();
-    if (resting && record->ShapePoseKnown && record->ShapePoseVersion == i_Collider.m_GeometryVersion) {
-        o_Pose = record->ShapePose;
-        o_Dims = record->ShapePoseDims;
-        return;
+    if (resting && record->ShapePoseKnown && record->ShapePoseVersion == i_Collider.m_GeometryVersion)
+        return {record->ShapePose, record->ShapePoseDims};
+    ShapePoseAndDims out{ShapePoseFromTransform(i_Collider), DimsOf(i_Collider, t->LossyScale())};
+    if (resting) {
+        record->ShapePoseKnown = true;
+        record->ShapePoseVersion = i_Collider.m_GeometryVersion;
+        record->ShapePose = out.Pose;
+        record->ShapePoseDims = out.Dims;
     }
-    o_Pose = ShapePoseFromTransform(i_Collider);
-    o_Dims = DimsOf(i_Collider, t->LossyScale());
-    if (!resting) return;
-    record->ShapePoseKnown = true;
-    record->ShapePoseVersion = i_Collider.m_GeometryVersion;
-    record->ShapePose = o_Pose;
-    record->ShapePoseDims = o_Dims;
+    return out;
 }
 
 btVector3 ClosestPointOnSegment(const btVector3& i_A, const btVector3& i_B, const btVector3& i_P) {
@@ -627,9 +625,9 @@ int PhysicsWorld::OverlapSphere(Vector3 i_Center, float i_Radius, std::span<Coll
 
 Bounds Collider::WorldBounds() const {
     // From the transform as it is now, so game code sees a collider it has just moved where it put it.
-    btTransform pose;
-    ShapeDims dims;
-    PhysicsWorldImpl::QueryShapePose(*this, pose, dims);
+    const PhysicsWorldImpl::ShapePoseAndDims shape = PhysicsWorldImpl::QueryShapePose(*this);
+    const btTransform& pose = shape.Pose;
+    const ShapeDims& dims = shape.Dims;
     btVector3 lo, hi;
     if (m_Record && m_Record->Shape && dims.Type == eColliderShape::ConvexMesh) {
         m_Record->Shape->getAabb(pose, lo, hi);
@@ -661,9 +659,9 @@ Bounds Collider::WorldBounds() const {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 i_Point) const {
-    btTransform pose;
-    ShapeDims dims;
-    PhysicsWorldImpl::QueryShapePose(*this, pose, dims);
+    const PhysicsWorldImpl::ShapePoseAndDims shape = PhysicsWorldImpl::QueryShapePose(*this);
+    const btTransform& pose = shape.Pose;
+    const ShapeDims& dims = shape.Dims;
     btVector3 closest;
     ClosestPointOnShape(dims, m_Record ? m_Record->Shape.get() : nullptr, pose, ToBt(i_Point), closest);
     return FromBt(closest);

@@ -1012,7 +1012,8 @@ void PhysicsWorldImpl::GatherContacts() {
             Current[out - 1].MinDistance = std::min(Current[out - 1].MinDistance, Current[i].MinDistance);
             continue;
         }
-        Current[out++] = Current[i];
+        if (out != i) Current[out] = Current[i];
+        ++out;
     }
     Current.resize(out);
 }

@@ -317,6 +317,40 @@ TEST_F(Contacts, CollisionsEnterAndExitWithContactPoints) {
     EXPECT_EQ(wallLog->Take(), "CollisionExit Ball");
 }
 
+TEST_F(Contacts, ASideTurningSolidOrBackWhileTouchingSwitchesItsCallbacks) {
+    // A trigger pair keeps no contact points; when its trigger turns solid while the pair still touches, the
+    // collision that begins carries the points of that step, and the body lists the contact from then on.
+    GameObject* pad = Object("Pad", {0, 0, 0});
+    BoxCollider* padBox = Box(pad, {2, 2, 2}, true);
+    auto* padLog = pad->AddComponent<ContactLog>();
+    GameObject* ball = Object("Ball", {0, 1.2f, 0});
+    Sphere(ball, 0.5f);
+    Rigidbody* rb = Body(ball, 1.0f, false, false);
+    auto* ballLog = ball->AddComponent<ContactLog>();
+    Step(2);
+    EXPECT_EQ(ballLog->Take(), "TriggerEnter Pad, TriggerStay Pad");
+    EXPECT_EQ(padLog->Take(), "TriggerEnter Ball, TriggerStay Ball");
+    EXPECT_TRUE(rb->Contacts().empty()) << "a trigger is not a contact of the body";
+
+    padBox->SetIsTrigger(false);
+    Step();
+    EXPECT_EQ(ballLog->Take(), "TriggerExit Pad, CollisionEnter Pad");
+    EXPECT_EQ(padLog->Take(), "TriggerExit Ball, CollisionEnter Ball");
+    ASSERT_GT(ballLog->LastEnter.ContactCount, 0);
+    EXPECT_TRUE(Near(ballLog->LastEnter.Contacts[0].Normal, {0, 1, 0}, 1e-3f));
+    EXPECT_NEAR(ballLog->LastEnter.Contacts[0].Point.y, 0.85f, 0.05f) << "midway between the top and the ball's bottom";
+    ASSERT_EQ(rb->Contacts().size(), 1u);
+    EXPECT_GT(rb->Contacts()[0].PointCount, 0);
+
+    rb->SetVelocity({0, 0, 0});
+    ball->GetTransform()->SetPosition({0, 1.2f, 0});
+    padBox->SetIsTrigger(true);
+    Step();
+    EXPECT_EQ(ballLog->Take(), "CollisionExit Pad, TriggerEnter Pad");
+    EXPECT_EQ(padLog->Take(), "CollisionExit Ball, TriggerEnter Ball");
+    EXPECT_TRUE(rb->Contacts().empty());
+}
+
 TEST_F(Contacts, RollingAndSlidingBodiesKeepOneContactWithTheGround) {
     // Resting contacts hover around zero distance; they must not flicker between exit and enter.
     Ground();

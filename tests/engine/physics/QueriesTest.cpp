@@ -294,5 +294,129 @@ TEST_F(Queries, ClosestPointsAndBoundsFollowTheTransform) {
     EXPECT_TRUE(Near(ball->ClosestPoint({0, 5, 4}), {0, 5, 0.5f}, 1e-4f));
 }
 
+TEST_F(Queries, ARestingColliderKeepsNoStaleAnswerAfterAnyMove) {
+    // A collider queried while it rests keeps its shape's pose for the next query; every way of moving it or its
+    // shape must show in the next answer, whether asked at once or only after a step has lowered its changed flag.
+    // A box and a ball share the crate's transform, so one flag stands for both.
+    struct Case {
+        const char* name;
+        void (*change)(Transform& rig, Transform& crate, BoxCollider& box, Transform& elsewhere);
+        Vector3 center; // of the box, in the rig's frame (the rig stands at the case's origin)
+        Vector3 size;
+        Vector3 ball; // the ball's centre, same frame
+        float radius;
+    };
+    const Case cases[] = {
+        {"moved itself",
+         [](Transform&, Transform& c, BoxCollider&, Transform&) {
+             c.SetLocalPosition({1, 0, 3});
+         },
+         {1, 0, 3},
+         {1, 1, 1},
+         {1, 0, 3},
+         0.5f},
+        {"carried by its parent",
+         [](Transform& r, Transform&, BoxCollider&, Transform&) {
+             r.Translate({0, 2, 0});
+         },
+         {1, 2, 0},
+         {1, 1, 1},
+         {1, 2, 0},
+         0.5f},
+        {"parent scaled",
+         [](Transform& r, Transform&, BoxCollider&, Transform&) {
+             r.SetLocalScale({2, 2, 2});
+         },
+         {2, 0, 0},
+         {2, 2, 2},
+         {2, 0, 0},
+         1.0f},
+        {"parent turned",
+         [](Transform& r, Transform&, BoxCollider&, Transform&) { r.SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+         {0, 0, -1},
+         {1, 1, 1},
+         {0, 0, -1},
+         0.5f},
+        {"centre moved",
+         [](Transform&, Transform&, BoxCollider& b, Transform&) {
+             b.SetCenter({0, 1, 0});
+         },
+         {1, 1, 0},
+         {1, 1, 1},
+         {1, 0, 0},
+         0.5f},
+        {"resized",
+         [](Transform&, Transform&, BoxCollider& b, Transform&) {
+             b.SetSize({3, 1, 1});
+         },
+         {1, 0, 0},
+         {3, 1, 1},
+         {1, 0, 0},
+         0.5f},
+        {"re-parented",
+         [](Transform&, Transform& c, BoxCollider&, Transform& e) { c.SetParent(&e, false); },
+         {1, 0, 5},
+         {1, 1, 1},
+         {1, 0, 5},
+         0.5f},
+        {"switched off, moved and on again",
+         [](Transform&, Transform& c, BoxCollider& b, Transform&) {
+             b.SetEnabled(false);
+             c.SetLocalPosition({1, 4, 0});
+             b.SetEnabled(true);
+         },
+         {1, 4, 0},
+         {1, 1, 1},
+         {1, 4, 0},
+         0.5f},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        for (const bool stepFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (stepFirst ? ", after a step" : ", at once"));
+            z += 50;
+            const Vector3 origin{0, 0, z};
+            GameObject* rig = Object("Rig", origin);
+            GameObject* crate = Object("Crate", origin + Vector3{1, 0, 0}, rig->GetTransform());
+            GameObject* elsewhere = Object("Elsewhere", origin + Vector3{0, 0, 5});
+            BoxCollider* box = Box(crate, {1, 1, 1});
+            SphereCollider* ball = Sphere(crate, 0.5f);
+            Step();
+            // Asked twice while resting: the second answer comes from what the first kept.
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_TRUE(Near(box->WorldBounds().center, origin + Vector3{1, 0, 0}, 1e-5f));
+                ASSERT_TRUE(Near(ball->ClosestPoint(origin + Vector3{1, 10, 0}), origin + Vector3{1, 0.5f, 0}, 1e-5f));
+            }
+            c.change(*rig->GetTransform(), *crate->GetTransform(), *box, *elsewhere->GetTransform());
+            if (stepFirst) Step();
+            const Bounds b = box->WorldBounds();
+            EXPECT_TRUE(Near(b.center, origin + c.center, 1e-4f));
+            EXPECT_TRUE(Near(b.Size(), c.size, 1e-4f));
+            const Vector3 ballCentre = origin + c.ball;
+            EXPECT_TRUE(
+                Near(ball->ClosestPoint(ballCentre + Vector3{0, 10, 0}), ballCentre + Vector3{0, c.radius, 0}, 1e-4f));
+            EXPECT_TRUE(Near(ball->WorldBounds().center, ballCentre, 1e-4f));
+            // And once more after a quiet step, from what was kept at the new place.
+            Step();
+            EXPECT_TRUE(Near(box->WorldBounds().center, origin + c.center, 1e-4f));
+            EXPECT_TRUE(Near(ball->WorldBounds().center, ballCentre, 1e-4f));
+        }
+    }
+}
+
+TEST_F(Queries, ABodysColliderAnswersWhereTheBodyIsEachStep) {
+    // Bodies move in the step itself: what a query kept must not outlive the write of the step's result.
+    GameObject* crate = Object("Crate", {0, 5, 0});
+    BoxCollider* box = Box(crate, {1, 1, 1});
+    Body(crate);
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        const Vector3 at = crate->GetTransform()->Position();
+        ASSERT_LT(at.y, 5.0f);
+        EXPECT_TRUE(Near(box->WorldBounds().center, at, 1e-5f)) << "step " << i;
+        EXPECT_TRUE(Near(box->ClosestPoint(at + Vector3{0, 9, 0}), at + Vector3{0, 0.5f, 0}, 1e-5f)) << "step " << i;
+    }
+}
+
 } // namespace
 } // namespace physics_test

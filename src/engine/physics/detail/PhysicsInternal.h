@@ -273,7 +273,11 @@ struct PhysicsWorldImpl {
     bool QueryAccepts(const ColliderRecord* i_Record, uint32_t i_Mask, bool i_HitTriggers) const;
     /// A collider's shape pose as its transform gives it (ShapePoseFromTransform) and its sizes at the transform's
     /// lossy scale, kept in its record while the transform rests (see ColliderRecord::ShapePoseKnown).
-    static void QueryShapePose(const Collider& i_Collider, btTransform& o_Pose, ShapeDims& o_Dims);
+    struct ShapePoseAndDims {
+        btTransform Pose;
+        ShapeDims Dims;
+    };
+    static ShapePoseAndDims QueryShapePose(const Collider& i_Collider);
     bool HitTriggers(eQueryTriggerInteraction i_Triggers) const {
         return i_Triggers == eQueryTriggerInteraction::UseGlobal ? Settings.QueriesHitTriggers
                                                                  : i_Triggers == eQueryTriggerInteraction::Collide;
