@@ -106,6 +106,8 @@ ColliderRecord* ObjectTag::ColliderAt(int i_ChildIndex) const {
 PhysicsWorldImpl::PhysicsWorldImpl(Scene& i_Scene) : OwnerScene(i_Scene) {
     Previous.reserve(256);
     Current.reserve(256);
+    SortedEntries.reserve(256);
+    SortedKeys.reserve(256);
     PreviousSamples.reserve(1024);
     CurrentSamples.reserve(1024);
     Events.reserve(256);
@@ -1003,19 +1005,23 @@ void PhysicsWorldImpl::GatherContacts() {
             }
         }
     }
-    std::sort(Current.begin(), Current.end(),
-              [](const ContactEntry& a, const ContactEntry& b) { return a.Key < b.Key; });
-    // One pair may still come from two manifolds; keep one entry.
-    size_t out = 0;
-    for (size_t i = 0; i < Current.size(); ++i) {
-        if (out > 0 && Current[out - 1].Key == Current[i].Key) {
-            Current[out - 1].MinDistance = std::min(Current[out - 1].MinDistance, Current[i].MinDistance);
-            continue;
-        }
-        if (out != i) Current[out] = Current[i];
-        ++out;
+    // Sorted by pair through a list of keys and places, lighter to move than the entries; equal keys keep the
+    // manifolds' order. One pair may still come from two manifolds: the first keeps the points, all the nearest
+    // distance.
+    SortedKeys.clear();
+    for (uint32_t i = 0; i < uint32_t(Current.size()); ++i) SortedKeys.push_back({Current[i].Key, i});
+    std::sort(SortedKeys.begin(), SortedKeys.end(), [](const KeyAndPlace& a, const KeyAndPlace& b) {
+        return a.Key < b.Key || (a.Key == b.Key && a.Place < b.Place);
+    });
+    SortedEntries.clear();
+    for (const KeyAndPlace& k : SortedKeys) {
+        const ContactEntry& e = Current[k.Place];
+        if (!SortedEntries.empty() && SortedEntries.back().Key == k.Key)
+            SortedEntries.back().MinDistance = std::min(SortedEntries.back().MinDistance, e.MinDistance);
+        else
+            SortedEntries.push_back(e);
     }
-    Current.resize(out);
+    Current.swap(SortedEntries);
 }
 
 void PhysicsWorldImpl::DiffContacts() {

@@ -328,6 +328,13 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
 
     std::vector<ContactEntry> Previous, Current;
+    // GatherContacts' sorting scratch: the entries' keys with their places, and the sorted entries.
+    struct KeyAndPlace {
+        uint64_t Key;
+        uint32_t Place;
+    };
+    std::vector<KeyAndPlace> SortedKeys;
+    std::vector<ContactEntry> SortedEntries;
     std::vector<ContactSample> PreviousSamples, CurrentSamples;
     // Every body's contacts of the last step, each body's together; ContactBodies: the bodies listed, and
     // ContactPass numbers the listing (0: none yet).
