@@ -1005,21 +1005,29 @@ void PhysicsWorldImpl::GatherContacts() {
             }
         }
     }
-    // Sorted by pair through a list of keys and places, lighter to move than the entries; equal keys keep the
-    // manifolds' order. One pair may still come from two manifolds: the first keeps the points, all the nearest
-    // distance.
+    // Sorted by pair through a list of keys and places, lighter to move than the entries. One pair may still come
+    // from two manifolds: the one first in the manifolds' order keeps its points, and the entry the nearest
+    // distance of all.
     SortedKeys.clear();
     for (uint32_t i = 0; i < uint32_t(Current.size()); ++i) SortedKeys.push_back({Current[i].Key, i});
-    std::sort(SortedKeys.begin(), SortedKeys.end(), [](const KeyAndPlace& a, const KeyAndPlace& b) {
-        return a.Key < b.Key || (a.Key == b.Key && a.Place < b.Place);
-    });
+    std::sort(SortedKeys.begin(), SortedKeys.end(),
+              [](const KeyAndPlace& a, const KeyAndPlace& b) { return a.Key < b.Key; });
     SortedEntries.clear();
+    uint32_t keptPlace = 0;
     for (const KeyAndPlace& k : SortedKeys) {
         const ContactEntry& e = Current[k.Place];
-        if (!SortedEntries.empty() && SortedEntries.back().Key == k.Key)
-            SortedEntries.back().MinDistance = std::min(SortedEntries.back().MinDistance, e.MinDistance);
-        else
+        if (SortedEntries.empty() || SortedEntries.back().Key != k.Key) {
             SortedEntries.push_back(e);
+            keptPlace = k.Place;
+            continue;
+        }
+        ContactEntry& kept = SortedEntries.back();
+        const float nearest = std::min(kept.MinDistance, e.MinDistance);
+        if (k.Place < keptPlace) {
+            kept = e;
+            keptPlace = k.Place;
+        }
+        kept.MinDistance = nearest;
     }
     Current.swap(SortedEntries);
 }
