@@ -465,20 +465,17 @@ btTransform ShapePoseFromTransform(const Collider& i_Collider) {
     return btTransform(ToBt(t->Rotation()), ToBt(t->TransformPoint(i_Collider.Center())));
 }
 
-PhysicsWorldImpl::ShapePoseAndDims PhysicsWorldImpl::QueryShapePose(const Collider& i_Collider) {
+const ColliderRecord* PhysicsWorldImpl::RestingShapePose(const Collider& i_Collider) {
     const ColliderRecord* record = i_Collider.m_Record;
     const Transform* t = i_Collider.GetTransform();
-    const bool resting = record && !t->HasChanged();
-    if (resting && record->ShapePoseKnown && record->ShapePoseVersion == i_Collider.m_GeometryVersion)
-        return {record->ShapePose, record->ShapePoseDims};
-    ShapePoseAndDims out{ShapePoseFromTransform(i_Collider), DimsOf(i_Collider, t->LossyScale())};
-    if (resting) {
+    if (!record || t->HasChanged()) return nullptr;
+    if (!record->ShapePoseKnown || record->ShapePoseVersion != i_Collider.m_GeometryVersion) {
         record->ShapePoseKnown = true;
         record->ShapePoseVersion = i_Collider.m_GeometryVersion;
-        record->ShapePose = out.Pose;
-        record->ShapePoseDims = out.Dims;
+        record->ShapePose = ShapePoseFromTransform(i_Collider);
+        record->ShapePoseDims = DimsOf(i_Collider, t->LossyScale());
     }
-    return out;
+    return record;
 }
 
 btVector3 ClosestPointOnSegment(const btVector3& i_A, const btVector3& i_B, const btVector3& i_P) {
@@ -625,9 +622,9 @@ int PhysicsWorld::OverlapSphere(Vector3 i_Center, float i_Radius, std::span<Coll
 
 Bounds Collider::WorldBounds() const {
     // From the transform as it is now, so game code sees a collider it has just moved where it put it.
-    const PhysicsWorldImpl::ShapePoseAndDims shape = PhysicsWorldImpl::QueryShapePose(*this);
-    const btTransform& pose = shape.Pose;
-    const ShapeDims& dims = shape.Dims;
+    const ColliderRecord* kept = PhysicsWorldImpl::RestingShapePose(*this);
+    const btTransform pose = kept ? kept->ShapePose : ShapePoseFromTransform(*this);
+    const ShapeDims dims = kept ? kept->ShapePoseDims : DimsOf(*this, GetTransform()->LossyScale());
     btVector3 lo, hi;
     if (m_Record && m_Record->Shape && dims.Type == eColliderShape::ConvexMesh) {
         m_Record->Shape->getAabb(pose, lo, hi);
@@ -659,9 +656,9 @@ Bounds Collider::WorldBounds() const {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 i_Point) const {
-    const PhysicsWorldImpl::ShapePoseAndDims shape = PhysicsWorldImpl::QueryShapePose(*this);
-    const btTransform& pose = shape.Pose;
-    const ShapeDims& dims = shape.Dims;
+    const ColliderRecord* kept = PhysicsWorldImpl::RestingShapePose(*this);
+    const btTransform pose = kept ? kept->ShapePose : ShapePoseFromTransform(*this);
+    const ShapeDims dims = kept ? kept->ShapePoseDims : DimsOf(*this, GetTransform()->LossyScale());
     btVector3 closest;
     ClosestPointOnShape(dims, m_Record ? m_Record->Shape.get() : nullptr, pose, ToBt(i_Point), closest);
     return FromBt(closest);
