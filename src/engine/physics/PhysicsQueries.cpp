@@ -622,7 +622,8 @@ int PhysicsWorld::OverlapSphere(Vector3 i_Center, float i_Radius, std::span<Coll
 
 Bounds Collider::WorldBounds() const {
     // From the transform as it is now, so game code sees a collider it has just moved where it put it.
-    const ColliderRecord* kept = PhysicsWorldImpl::RestingShapePose(*this);
+    const ColliderRecord* kept =
+        m_Record && !GetTransform()->HasChanged() ? PhysicsWorldImpl::RestingShapePose(*this) : nullptr;
     const btTransform pose = kept ? kept->ShapePose : ShapePoseFromTransform(*this);
     const ShapeDims dims = kept ? kept->ShapePoseDims : DimsOf(*this, GetTransform()->LossyScale());
     btVector3 lo, hi;
@@ -656,7 +657,8 @@ Bounds Collider::WorldBounds() const {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 i_Point) const {
-    const ColliderRecord* kept = PhysicsWorldImpl::RestingShapePose(*this);
+    const ColliderRecord* kept =
+        m_Record && !GetTransform()->HasChanged() ? PhysicsWorldImpl::RestingShapePose(*this) : nullptr;
     const btTransform pose = kept ? kept->ShapePose : ShapePoseFromTransform(*this);
     const ShapeDims dims = kept ? kept->ShapePoseDims : DimsOf(*this, GetTransform()->LossyScale());
     btVector3 closest;
