@@ -956,12 +956,13 @@ void PhysicsWorldImpl::GatherContacts() {
         const ObjectTag* tag0 = TagOf(m->getBody0());
         const ObjectTag* tag1 = TagOf(m->getBody1());
         if (!tag0 || !tag1) continue;
-        // The colliders a point names are looked up once for each pair of child indices: the points of one
-        // manifold nearly always share theirs.
+        // The colliders a point names are looked up once for each run of points with the same child indices (the
+        // points of one manifold nearly always share theirs), and so is the run's entry.
         int index0 = 0, index1 = 0;
         bool known = false, pairOk = false, trigger = false, zeroIsA = false;
         uint64_t key = 0;
         ColliderRecord *c0 = nullptr, *c1 = nullptr;
+        ContactEntry* entry = nullptr;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             const btScalar distance = pt.getDistance();
@@ -973,6 +974,7 @@ void PhysicsWorldImpl::GatherContacts() {
                 c0 = tag0->ColliderAt(index0);
                 c1 = tag1->ColliderAt(index1);
                 pairOk = c0 && c1 && c0 != c1 && c0->Owner && c1->Owner;
+                entry = nullptr;
                 if (pairOk) {
                     trigger = c0->IsTrigger || c1->IsTrigger;
                     zeroIsA = c0->Id < c1->Id;
@@ -981,28 +983,28 @@ void PhysicsWorldImpl::GatherContacts() {
             }
             if (!pairOk) continue;
             if (trigger && distance > 0.0f) continue;
-            // The points of one manifold come together, so a pair is merged with the entry just before it.
-            if (Current.empty() || Current.back().Key != key) {
-                ContactEntry e;
-                e.Key = key;
-                e.A = zeroIsA ? c0 : c1;
-                e.B = zeroIsA ? c1 : c0;
-                e.FirstSample = uint32_t(CurrentSamples.size());
-                e.Trigger = trigger;
-                e.MinDistance = distance;
-                Current.push_back(e);
+            if (!entry) {
+                // The points of one pair come together, so a pair is merged with the entry just before it.
+                if (Current.empty() || Current.back().Key != key) {
+                    ContactEntry& e = Current.emplace_back();
+                    e.Key = key;
+                    e.A = zeroIsA ? c0 : c1;
+                    e.B = zeroIsA ? c1 : c0;
+                    e.FirstSample = uint32_t(CurrentSamples.size());
+                    e.Trigger = trigger;
+                    e.MinDistance = distance;
+                }
+                entry = &Current.back();
             }
-            ContactEntry& e = Current.back();
-            e.MinDistance = std::min(e.MinDistance, distance);
+            entry->MinDistance = std::min(entry->MinDistance, distance);
             // Nothing reads the points of a trigger contact (its callbacks carry none, and bodies list only
-            // solid contacts): a trigger pair keeps only whether it touches.
-            if (trigger) continue;
-            if (e.SampleCount < Collision::kMaxContacts && e.FirstSample + e.SampleCount == CurrentSamples.size()) {
-                const btVector3 normal = zeroIsA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-                CurrentSamples.push_back({(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal,
-                                          distance, pt.getAppliedImpulse()});
-                ++e.SampleCount;
-            }
+            // solid contacts): a trigger pair keeps only whether it touches. The last entry's points are always the
+            // last of the samples, so a merged pair's points stay together.
+            if (trigger || entry->SampleCount >= Collision::kMaxContacts) continue;
+            const btVector3 normal = zeroIsA ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+            CurrentSamples.push_back({(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, normal, distance,
+                                      pt.getAppliedImpulse()});
+            ++entry->SampleCount;
         }
     }
     // Sorted by pair through a list of keys and places, lighter to move than the entries. One pair may still come
