@@ -1087,18 +1087,18 @@ void PhysicsWorldImpl::ListBodyContacts() {
         BodyRecord* b = i_Side->Body;
         return b && b->Owner ? b : nullptr;
     };
+    auto count = [this](BodyRecord* i_Body) {
+        if (i_Body->ContactPass != ContactPass) {
+            i_Body->ContactPass = ContactPass;
+            i_Body->ContactCount = 0;
+            ContactBodies.push_back(i_Body);
+        }
+        ++i_Body->ContactCount;
+    };
     for (const ContactEntry& e : Previous) {
         if (e.Trigger) continue;
-        for (const ColliderRecord* side : {e.A, e.B}) {
-            BodyRecord* b = bodyOf(side);
-            if (!b) continue;
-            if (b->ContactPass != ContactPass) {
-                b->ContactPass = ContactPass;
-                b->ContactCount = 0;
-                ContactBodies.push_back(b);
-            }
-            ++b->ContactCount;
-        }
+        if (BodyRecord* b = bodyOf(e.A)) count(b);
+        if (BodyRecord* b = bodyOf(e.B)) count(b);
     }
     uint32_t total = 0;
     for (BodyRecord* b : ContactBodies) {
@@ -1107,25 +1107,29 @@ void PhysicsWorldImpl::ListBodyContacts() {
         b->ContactCount = 0;
     }
     BodyContacts.resize(total);
+    // Each pair fills both its sides at once: the points are converted once, the normal turned for B's side.
+    auto start = [this](BodyRecord* i_Body, const ColliderRecord* i_Self, const ColliderRecord* i_Other,
+                        int i_Points) -> BodyContact* {
+        if (!i_Body) return nullptr;
+        BodyContact& c = BodyContacts[i_Body->ContactFirst + i_Body->ContactCount++];
+        c.ThisCollider = i_Self->Owner;
+        c.OtherCollider = i_Other->Owner;
+        c.OtherBody = i_Other->Body ? i_Other->Body->Owner : nullptr;
+        c.PointCount = i_Points;
+        return &c;
+    };
     for (const ContactEntry& e : Previous) {
         if (e.Trigger) continue;
-        for (const bool aSide : {true, false}) {
-            const ColliderRecord* self = aSide ? e.A : e.B;
-            const ColliderRecord* other = aSide ? e.B : e.A;
-            BodyRecord* b = bodyOf(self);
-            if (!b) continue;
-            BodyContact& c = BodyContacts[b->ContactFirst + b->ContactCount++];
-            c.ThisCollider = self->Owner;
-            c.OtherCollider = other->Owner;
-            c.OtherBody = other->Body ? other->Body->Owner : nullptr;
-            c.PointCount = e.SampleCount;
-            for (int k = 0; k < e.SampleCount; ++k) {
-                const ContactSample& sample = PreviousSamples[e.FirstSample + uint32_t(k)];
-                BodyContactPoint& p = c.Points[k];
-                p.Point = FromBt(sample.Point);
-                p.Normal = FromBt(aSide ? sample.NormalTowardsA : -sample.NormalTowardsA);
-                p.Separation = sample.Distance;
-            }
+        BodyContact* a = start(bodyOf(e.A), e.A, e.B, e.SampleCount);
+        BodyContact* b = start(bodyOf(e.B), e.B, e.A, e.SampleCount);
+        if (!a && !b) continue;
+        const ContactSample* samples = PreviousSamples.data() + e.FirstSample;
+        for (int k = 0; k < e.SampleCount; ++k) {
+            const Vector3 point = FromBt(samples[k].Point);
+            const Vector3 normal = FromBt(samples[k].NormalTowardsA);
+            const float separation = samples[k].Distance;
+            if (a) a->Points[k] = {point, normal, separation};
+            if (b) b->Points[k] = {point, -normal, separation};
         }
     }
 }
