@@ -474,6 +474,10 @@ const ColliderRecord* PhysicsWorldImpl::RestingShapePose(const Collider& i_Colli
         record->ShapePoseVersion = i_Collider.m_GeometryVersion;
         record->ShapePose = ShapePoseFromTransform(i_Collider);
         record->ShapePoseDims = DimsOf(i_Collider, t->LossyScale());
+        if (!record->ShapePoseListed) {
+            record->ShapePoseListed = true;
+            record->World->KeptShapePoses.push_back(record);
+        }
     }
     return record;
 }

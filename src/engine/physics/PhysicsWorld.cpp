@@ -108,6 +108,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& i_Scene) : OwnerScene(i_Scene) {
     Current.reserve(256);
     SortedEntries.reserve(256);
     SortedKeys.reserve(256);
+    KeptShapePoses.reserve(64);
     PreviousSamples.reserve(1024);
     CurrentSamples.reserve(1024);
     Events.reserve(256);
@@ -924,8 +925,16 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
 void PhysicsWorldImpl::ClearChangedFlags() {
     // A pose kept for queries is right only while its transform's flag stays up from the move on: forgotten here,
     // before any flag goes down (two colliders may share a transform).
-    for (auto& c : Colliders)
-        if (c->OwnerTransform->HasChanged()) c->ShapePoseKnown = false;
+    size_t kept = 0;
+    for (const ColliderRecord* c : KeptShapePoses) {
+        if (c->ShapePoseKnown && !c->OwnerTransform->HasChanged()) {
+            KeptShapePoses[kept++] = c;
+            continue;
+        }
+        c->ShapePoseKnown = false;
+        c->ShapePoseListed = false;
+    }
+    KeptShapePoses.resize(kept);
     for (auto& c : Colliders) c->OwnerTransform->SetHasChanged(false);
     for (auto& b : Bodies) b->OwnerTransform->SetHasChanged(false);
 }

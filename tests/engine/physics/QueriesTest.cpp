@@ -404,6 +404,37 @@ TEST_F(Queries, ARestingColliderKeepsNoStaleAnswerAfterAnyMove) {
     }
 }
 
+TEST_F(Queries, ARecordHandedOnKeepsNothingOfTheColliderBefore) {
+    // Colliders that leave give their records to the next ones that join: what a resting one kept for queries
+    // must not answer for its successor, however many times a record changes hands.
+    Vector3 at{0, 0, 0};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GameObject* go = Object("Slab", at);
+        BoxCollider* box = Box(go, {2, 1, 2});
+        Step();
+        ASSERT_TRUE(Near(box->WorldBounds().center, at, 1e-5f));
+        ASSERT_TRUE(Near(box->WorldBounds().center, at, 1e-5f)) << "from what it kept";
+        if (round % 2) {
+            Destroy(go);
+        } else {
+            box->SetEnabled(false); // parked, then given up when destroyed
+            Step();
+            Destroy(go);
+        }
+        Step();
+        at += Vector3{0, 3, 7};
+    }
+    GameObject* last = Object("Last", at);
+    BoxCollider* box = Box(last, {2, 1, 2});
+    Step();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(Near(box->WorldBounds().center, at, 1e-5f));
+        EXPECT_TRUE(Near(box->ClosestPoint(at + Vector3{0, 5, 0}), at + Vector3{0, 0.5f, 0}, 1e-5f));
+        Step();
+    }
+}
+
 TEST_F(Queries, ABodysColliderAnswersWhereTheBodyIsEachStep) {
     // Bodies move in the step itself: what a query kept must not outlive the write of the step's result.
     GameObject* crate = Object("Crate", {0, 5, 0});

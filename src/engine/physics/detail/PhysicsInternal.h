@@ -94,6 +94,7 @@ struct ColliderRecord {
     // (a resting platform answers every car's grounding with one walk up its hierarchy). Taken only while the
     // transform's changed flag is down; the step forgets it for every transform whose flag it lowers.
     mutable bool ShapePoseKnown = false;
+    mutable bool ShapePoseListed = false; // in the world's KeptShapePoses
     mutable uint32_t ShapePoseVersion = 0;
     mutable btTransform ShapePose = btTransform::getIdentity();
     mutable ShapeDims ShapePoseDims;
@@ -240,6 +241,9 @@ struct PhysicsWorldImpl {
     /// Lowers the changed flags of the colliders' and bodies' transforms, forgetting first the kept query poses of
     /// the colliders whose transforms moved.
     void ClearChangedFlags();
+    /// The records that keep a query pose (see ColliderRecord::ShapePoseKnown), so the step looks only at those; a
+    /// record emptied for reuse meanwhile is dropped by the next look.
+    mutable std::vector<const ColliderRecord*> KeptShapePoses;
     void WriteBack();
     btTransform BodyFrame(const BodyRecord& i_Body, Vector3 i_Position, Quaternion i_Rotation) const;
 
