@@ -394,8 +394,10 @@ uint64_t PathVersion(const ColliderRecord& i_Record) {
 } // namespace
 
 btTransform PhysicsWorldImpl::ObjectPose(const BodyRecord& i_Body) const {
-    const Transform* t = i_Body.OwnerTransform;
-    return btTransform(ToBt(t->Rotation()), ToBt(t->Position()));
+    Vector3 position;
+    Quaternion rotation;
+    i_Body.OwnerTransform->GetPositionAndRotation(position, rotation);
+    return btTransform(ToBt(rotation), ToBt(position));
 }
 
 bool PhysicsWorldImpl::StillFixedInBody(const ColliderRecord& i_Record) const {
@@ -788,6 +790,17 @@ void PhysicsWorldImpl::Flush() {
             b->Order = order++;
             if (b->InWorld) (b->Kinematic ? KinematicBodies : DynamicBodies).push_back(b.get());
         }
+        // A body carried by a simulated one (a car part on its car) has its world pose read every step its carrier
+        // moves: the walk below the carrier is kept between steps.
+        for (auto& b : Bodies) {
+            const Transform* carrier = nullptr;
+            for (const GameObject* g = b->Owner->GetGameObject()->Parent(); g && !carrier; g = g->Parent()) {
+                const Rigidbody* rb = g->GetComponent<Rigidbody>();
+                if (rb && rb->m_Record && rb->m_Record->InWorld && !rb->m_Record->Kinematic)
+                    carrier = g->GetTransform();
+            }
+            b->OwnerTransform->SetCarrier(carrier);
+        }
         // Parents before children, otherwise in list order; std::sort with the list position as the tie-break
         // keeps the order stable without the temporary buffer std::stable_sort would allocate mid-frame.
         std::sort(DynamicBodies.begin(), DynamicBodies.end(), [](const BodyRecord* a, const BodyRecord* b) {
@@ -869,8 +882,9 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
         btRigidBody& body = *b->Body;
         Transform* t = b->OwnerTransform;
         if (t->HasChanged()) {
-            const Vector3 position = t->Position();
-            const Quaternion rotation = t->Rotation();
+            Vector3 position;
+            Quaternion rotation;
+            t->GetPositionAndRotation(position, rotation);
             if (!(position == b->LastPosition) || !(rotation == b->LastRotation)) {
                 // Moved by game code: the body jumps there and keeps its velocity.
                 const btTransform frame = BodyFrame(*b, position, rotation);
@@ -913,8 +927,7 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
         Transform* t = b->OwnerTransform;
         if (!t->HasChanged()) continue;
         // Bullet derives the kinematic velocity from the last pose to this one, so bodies in the way are pushed.
-        b->LastPosition = t->Position();
-        b->LastRotation = t->Rotation();
+        t->GetPositionAndRotation(b->LastPosition, b->LastRotation);
         b->Body->setWorldTransform(BodyFrame(*b, b->LastPosition, b->LastRotation));
     }
 }
