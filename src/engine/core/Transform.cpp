@@ -137,6 +137,7 @@ void Transform::SetLocalRotation(Quaternion i_Rotation) {
 void Transform::SetLocalScale(Vector3 i_Scale) {
     m_LocalScale = i_Scale;
     ++m_LocalVersion;
+    ++GetGameObject()->GetScene()->m_ScaleVersion;
     MarkChanged();
 }
 
@@ -366,6 +367,7 @@ void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, engine
     to.push_back(std::move(self));
     go->m_Parent = newParent;
     ++scene->m_HierarchyVersion;
+    ++scene->m_ScaleVersion; // the lossy scale is the new parent's
 
     if (i_WorldPositionStays) {
         m_LocalPosition = i_Parent ? i_Parent->InverseTransformPoint(worldPos) : worldPos;

@@ -416,9 +416,14 @@ void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
 }
 
 Vector3 PhysicsWorldImpl::BodyScale(const BodyRecord& i_Body) const {
-    if (i_Body.ScalePass != SyncPass) {
+    // Read again only when some scale in the scene was set or some object moved to another parent since, and
+    // afresh for a record that changed hands (its body is rebuilt, which changes the hierarchy version).
+    const uint64_t scales = OwnerScene.ScaleVersion(), hierarchy = OwnerScene.HierarchyVersion();
+    if (i_Body.ScaleVersion != scales || i_Body.ScaleHierarchy != hierarchy || i_Body.ScaleOwner != i_Body.Owner) {
         i_Body.PassScale = i_Body.OwnerTransform->LossyScale();
-        i_Body.ScalePass = SyncPass;
+        i_Body.ScaleVersion = scales;
+        i_Body.ScaleHierarchy = hierarchy;
+        i_Body.ScaleOwner = i_Body.Owner;
     }
     return i_Body.PassScale;
 }
@@ -823,17 +828,19 @@ void PhysicsWorldImpl::ApplyPendingMoves() {
 }
 
 void PhysicsWorldImpl::SyncColliders() {
-    ++SyncPass;
+    // Layers are compared only in a step after some object's layer changed.
+    const bool layersMoved = SyncedLayers != OwnerScene.LayerVersion();
+    SyncedLayers = OwnerScene.LayerVersion();
     for (auto& rec : Colliders) {
         ColliderRecord& c = *rec;
-        GameObject* go = c.Owner->GetGameObject();
-        if (go->Layer() != c.Layer) {
+        if (layersMoved && c.Owner->GetGameObject()->Layer() != c.Layer) {
             c.ObjectDirty = true;
             if (c.Body && !c.IsTrigger) c.Body->Dirty = true;
             StructureDirty = true;
             continue;
         }
         if (!c.OwnerTransform->HasChanged()) continue;
+        GameObject* go = c.Owner->GetGameObject();
         // A part of a body that only moved with its body keeps its shape and its offset in the body: a solid one
         // needs nothing, a trigger (its own object) goes where the body takes it.
         const bool onBody = c.Body && c.Body->OwnerTransform && (c.InWorld || (c.Body->InWorld && !c.IsTrigger));

@@ -120,9 +120,10 @@ struct BodyRecord {
     btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
     btVector3 Torque{0, 0, 0}, AngularAcceleration{0, 0, 0}, AngularImpulse{0, 0, 0}, AngularVelocityChange{0, 0, 0};
     bool HasMovePosition = false, HasMoveRotation = false;
-    // The body's lossy scale as the collider sync pass numbered ScalePass took it: nothing moves during a pass, so
-    // its colliders share one reading.
-    mutable uint32_t ScalePass = 0;
+    // The body's lossy scale as last read, at the scene's scale and hierarchy versions then and for that owner:
+    // its colliders share one reading until a scale or a parent changes somewhere.
+    mutable uint64_t ScaleVersion = 0, ScaleHierarchy = 0;
+    mutable const Rigidbody* ScaleOwner = nullptr;
     mutable Vector3 PassScale;
     Vector3 MovePosition;
     Quaternion MoveRotation;
@@ -219,9 +220,10 @@ struct PhysicsWorldImpl {
     // Step.
     void ApplyPendingMoves();
     void SyncColliders();
-    /// The body's lossy scale, read once per collider sync pass.
+    /// The body's lossy scale, read again only after a scale or a parent changed in the scene.
     Vector3 BodyScale(const BodyRecord& i_Body) const;
-    uint32_t SyncPass = 0;
+    /// The scene's layer version the colliders' layers were last compared at.
+    uint64_t SyncedLayers = 0;
     void SyncBodies(float i_Dt);
     void ClearChangedFlags();
     void WriteBack();
