@@ -940,8 +940,11 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
 }
 
 void PhysicsWorldImpl::ClearChangedFlags() {
-    for (auto& c : Colliders) c->OwnerTransform->SetHasChanged(false);
-    for (auto& b : Bodies) b->OwnerTransform->SetHasChanged(false);
+    // Most of the level (its floor, walls and props) has not moved since the last step: only set flags are cleared.
+    for (auto& c : Colliders)
+        if (c->OwnerTransform->HasChanged()) c->OwnerTransform->SetHasChanged(false);
+    for (auto& b : Bodies)
+        if (b->OwnerTransform->HasChanged()) b->OwnerTransform->SetHasChanged(false);
 }
 
 void PhysicsWorldImpl::WriteBack() {
@@ -1137,18 +1140,38 @@ void PhysicsWorldImpl::Deliver(size_t i_Index) {
     const PendingEvent& e = Events[i_Index];
     const eContactEvent kind = e.Kind;
     Collider* other = e.Other;
-    const size_t first = DummyReceivers.size();
-    for (GameObject* go : {e.SelfObject.Get(), e.SelfBodyObject.Get()}) {
-        if (!go || !go->ActiveInHierarchy()) continue;
-        // Only behaviours that handle contacts are listed; the others would be handed a call that does nothing.
-        for (Behaviour* b : go->ContactReceivers())
-            if (b->IsAlive()) DummyReceivers.emplace_back(b);
+    const bool trigger =
+        kind == eContactEvent::TriggerEnter || kind == eContactEvent::TriggerStay || kind == eContactEvent::TriggerExit;
+    // Only behaviours that handle contacts are listed; the others would be handed a call that does nothing.
+    GameObject* self = e.SelfObject.Get();
+    GameObject* body = e.SelfBodyObject.Get();
+    const std::vector<Behaviour*>* selfReceivers =
+        self && self->ActiveInHierarchy() && !self->ContactReceivers().empty() ? &self->ContactReceivers() : nullptr;
+    const std::vector<Behaviour*>* bodyReceivers =
+        body && body->ActiveInHierarchy() && !body->ContactReceivers().empty() ? &body->ContactReceivers() : nullptr;
+    if (!selfReceivers && !bodyReceivers) return;
+    if (trigger && (selfReceivers ? !bodyReceivers && selfReceivers->size() == 1 : bodyReceivers->size() == 1)) {
+        // One receiver (a saw's or a spike's own): nothing runs between finding it and calling it, so it needs no
+        // reference to outlive an earlier callback.
+        Behaviour* b = (selfReceivers ? *selfReceivers : *bodyReceivers)[0];
+        if (!b->IsAlive() || !b->IsActiveAndEnabled()) return;
+        if (kind == eContactEvent::TriggerEnter)
+            b->OnTriggerEnter(other);
+        else if (kind == eContactEvent::TriggerStay)
+            b->OnTriggerStay(other);
+        else
+            b->OnTriggerExit(other);
+        return;
     }
+    const size_t first = DummyReceivers.size();
+    for (const std::vector<Behaviour*>* receivers : {selfReceivers, bodyReceivers})
+        if (receivers)
+            for (Behaviour* b : *receivers)
+                if (b->IsAlive()) DummyReceivers.emplace_back(b);
     const size_t last = DummyReceivers.size();
     if (first == last) return;
 
-    if (kind == eContactEvent::TriggerEnter || kind == eContactEvent::TriggerStay ||
-        kind == eContactEvent::TriggerExit) {
+    if (trigger) {
         for (size_t k = first; k < last; ++k) {
             Behaviour* b = DummyReceivers[k].Get();
             if (!b || !b->IsActiveAndEnabled()) continue;
