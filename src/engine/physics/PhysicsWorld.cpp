@@ -403,9 +403,13 @@ btTransform PhysicsWorldImpl::ObjectPose(const BodyRecord& i_Body) const {
 bool PhysicsWorldImpl::StillFixedInBody(const ColliderRecord& i_Record) const {
     // Local versions only grow, so an unchanged sum means no object on the path was moved, scaled or re-parented.
     if (!i_Record.FixedKnown || i_Record.FixedPathVersion != PathVersion(i_Record)) return false;
+    // No scale or parent changed anywhere since the body's scale was last found to be the kept one.
+    if (i_Record.FixedScaleEpoch == ScaleEpoch) return true;
     const Vector3 scale = BodyScale(*i_Record.Body);
     const Vector3 kept = i_Record.FixedBodyScale;
-    return scale.x == kept.x && scale.y == kept.y && scale.z == kept.z;
+    if (!(scale.x == kept.x && scale.y == kept.y && scale.z == kept.z)) return false;
+    i_Record.FixedScaleEpoch = ScaleEpoch;
+    return true;
 }
 
 void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
@@ -413,6 +417,7 @@ void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
     if (!i_Record.FixedKnown) return;
     i_Record.FixedPathVersion = PathVersion(i_Record);
     i_Record.FixedBodyScale = BodyScale(*i_Record.Body);
+    i_Record.FixedScaleEpoch = ScaleEpoch;
 }
 
 Vector3 PhysicsWorldImpl::BodyScale(const BodyRecord& i_Body) const {
@@ -831,6 +836,11 @@ void PhysicsWorldImpl::SyncColliders() {
     // Layers are compared only in a step after some object's layer changed.
     const bool layersMoved = SyncedLayers != OwnerScene.LayerVersion();
     SyncedLayers = OwnerScene.LayerVersion();
+    if (SyncedScales != OwnerScene.ScaleVersion() || SyncedHierarchy != OwnerScene.HierarchyVersion()) {
+        SyncedScales = OwnerScene.ScaleVersion();
+        SyncedHierarchy = OwnerScene.HierarchyVersion();
+        ++ScaleEpoch;
+    }
     for (auto& rec : Colliders) {
         ColliderRecord& c = *rec;
         if (layersMoved && c.Owner->GetGameObject()->Layer() != c.Layer) {

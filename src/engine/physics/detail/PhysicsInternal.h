@@ -80,6 +80,7 @@ struct ColliderRecord {
     // scale stays: the sum of the path's local versions and the body's lossy scale when last checked, and for a
     // trigger (its own object) its pose in the body's object.
     bool FixedKnown = false;
+    mutable uint32_t FixedScaleEpoch = 0; // the world's ScaleEpoch when FixedBodyScale was last found current
     uint64_t FixedPathVersion = 0;
     Vector3 FixedBodyScale;
     btTransform OffsetInBody = btTransform::getIdentity();
@@ -224,6 +225,11 @@ struct PhysicsWorldImpl {
     Vector3 BodyScale(const BodyRecord& i_Body) const;
     /// The scene's layer version the colliders' layers were last compared at.
     uint64_t SyncedLayers = 0;
+    /// Counts the collider syncs that found a scale or a parent changed in the scene since the one before (at the
+    /// scene's versions Synced...); a collider whose body scale was found unchanged in the current count needs no
+    /// second look.
+    uint64_t SyncedScales = 0, SyncedHierarchy = 0;
+    uint32_t ScaleEpoch = 1;
     void SyncBodies(float i_Dt);
     void ClearChangedFlags();
     void WriteBack();
