@@ -230,12 +230,18 @@ struct Rig {
             const Transform* t = all[i];
             const FreshPose fresh = Fresh(t);
             SCOPED_TRACE(std::string(i_Case) + ": " + t->Name());
-            EXPECT_TRUE(SameBits(t->Position(), fresh.Position));
-            EXPECT_TRUE(SameBits(t->Rotation(), fresh.Rotation));
+            // Both at once before either alone, after the position alone, or after the rotation alone.
             Vector3 p;
             Quaternion r;
+            if (i % 3 == 1) {
+                EXPECT_TRUE(SameBits(t->Position(), fresh.Position));
+            } else if (i % 3 == 2) {
+                EXPECT_TRUE(SameBits(t->Rotation(), fresh.Rotation));
+            }
             t->GetPositionAndRotation(p, r);
             EXPECT_TRUE(SameBits(p, fresh.Position) && SameBits(r, fresh.Rotation)) << "both at once";
+            EXPECT_TRUE(SameBits(t->Position(), fresh.Position));
+            EXPECT_TRUE(SameBits(t->Rotation(), fresh.Rotation));
             // The matrix is built from the root down, each level on its parent's.
             std::vector<const Transform*> chain;
             for (const Transform* up = t; up; up = up->Parent()) chain.push_back(up);
