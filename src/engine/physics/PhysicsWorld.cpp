@@ -111,6 +111,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& i_Scene) : OwnerScene(i_Scene) {
     Events.reserve(256);
     QueryStack.reserve(256);
     DummyReceivers.reserve(64);
+    CarrierObjects.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -802,13 +803,14 @@ void PhysicsWorldImpl::Flush() {
         }
         // A body carried by a simulated one (a car part on its car) has its world pose read every step its carrier
         // moves: the walk below the carrier is kept between steps.
+        // The simulated bodies' objects, sorted, are looked up on the way up instead of each object's components.
+        CarrierObjects.clear();
+        for (const BodyRecord* d : DynamicBodies) CarrierObjects.push_back(d->Owner->GetGameObject());
+        std::sort(CarrierObjects.begin(), CarrierObjects.end());
         for (auto& b : Bodies) {
             const Transform* carrier = nullptr;
-            for (const GameObject* g = b->Owner->GetGameObject()->Parent(); g && !carrier; g = g->Parent()) {
-                const Rigidbody* rb = g->GetComponent<Rigidbody>();
-                if (rb && rb->m_Record && rb->m_Record->InWorld && !rb->m_Record->Kinematic)
-                    carrier = g->GetTransform();
-            }
+            for (const GameObject* g = b->Owner->GetGameObject()->Parent(); g && !carrier; g = g->Parent())
+                if (std::binary_search(CarrierObjects.begin(), CarrierObjects.end(), g)) carrier = g->GetTransform();
             b->OwnerTransform->SetCarrier(carrier);
         }
         // Parents before children, otherwise in list order; std::sort with the list position as the tie-break
@@ -1285,6 +1287,7 @@ void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
     w.PendingMoves.reserve(allBodies);
     w.DynamicBodies.reserve(allBodies);
     w.KinematicBodies.reserve(allBodies);
+    w.CarrierObjects.reserve(allBodies);
     while (w.SpareColliders.size() < colliders) w.SpareColliders.push_back(std::make_unique<ColliderRecord>());
     for (auto& b : w.SpareBodies) GiveListsRoom(*b);
     while (w.SpareBodies.size() < bodies) w.SpareBodies.push_back(NewBodyRecord());

@@ -275,6 +275,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyRecord>> Bodies;
     std::vector<BodyRecord*> DynamicBodies; // parents before children, so write-back keeps nested bodies right
     std::vector<BodyRecord*> KinematicBodies;
+    std::vector<const GameObject*> CarrierObjects; // scratch: the dynamic bodies' objects, sorted (see Flush)
     std::vector<BodyRecord*> PendingMoves;
     std::unordered_set<uint64_t> Ignored;
     std::vector<IgnoredPair> IgnoredPairs;
