@@ -802,8 +802,8 @@ void PhysicsWorldImpl::Flush() {
             if (b->InWorld) (b->Kinematic ? KinematicBodies : DynamicBodies).push_back(b.get());
         }
         // A body carried by a simulated one (a car part on its car) has its world pose read every step its carrier
-        // moves: the walk below the carrier is kept between steps.
-        // The simulated bodies' objects, sorted, are looked up on the way up instead of each object's components.
+        // moves: the walk below the carrier is kept between steps. The carrier is found by looking each ancestor
+        // up among the simulated bodies' objects, sorted, rather than through its components.
         CarrierObjects.clear();
         for (const BodyRecord* d : DynamicBodies) CarrierObjects.push_back(d->Owner->GetGameObject());
         std::sort(CarrierObjects.begin(), CarrierObjects.end());
