@@ -83,6 +83,14 @@ void Transform::MarkChanged() {
     m_SubtreeMarked = true;
 }
 
+void Transform::UnmarkUp() const {
+    for (const Transform* t = this; t && t->m_SubtreeMarked;) {
+        t->m_SubtreeMarked = false;
+        const GameObject* parent = t->GetGameObject()->m_Parent;
+        t = parent ? parent->m_Transform : nullptr;
+    }
+}
+
 void Transform::SetCarrier(const Transform* i_Carrier) {
     m_Carrier = i_Carrier;
     m_BelowKnown = false;

@@ -108,8 +108,9 @@ private:
     /// Marked subtrees nest (a marked one has only marked active children; activation and re-parenting keep it
     /// so), so the walk up stops at the first unmarked one.
     void Unmark() const {
-        for (const Transform* t = this; t && t->m_SubtreeMarked; t = t->Parent()) t->m_SubtreeMarked = false;
+        if (m_SubtreeMarked) UnmarkUp();
     }
+    void UnmarkUp() const;
     /// Forgets the kept world pose of this transform alone (activation: ancestors may have moved meanwhile).
     void ForgetWorldPose() {
         m_KeptPosition = m_KeptRotation = m_KeptMatrix = false;
