@@ -22,7 +22,12 @@ GameObject::~GameObject() {
     m_Components.clear();
 }
 
-void GameObject::SetLayer(int i_Layer) { m_Layer = i_Layer < 0 ? 0 : (i_Layer > 31 ? 31 : i_Layer); }
+void GameObject::SetLayer(int i_Layer) {
+    const int layer = i_Layer < 0 ? 0 : (i_Layer > 31 ? 31 : i_Layer);
+    if (layer == m_Layer) return;
+    m_Layer = layer;
+    if (m_Scene) ++m_Scene->m_LayerVersion;
+}
 
 void GameObject::SetActive(bool i_Active) {
     if (m_ActiveSelf == i_Active || m_Destroying) return;

@@ -119,6 +119,10 @@ public:
     /// (de)activated, or gains or loses a component: caches built from the shape of the hierarchy (the UI layout,
     /// the canvases' drawing lists, buttons' canvas groups) compare it to know they still hold.
     uint64_t HierarchyVersion() const { return m_HierarchyVersion; }
+    /// Changes whenever an object's local scale is set or it moves to another parent, and whenever an object's
+    /// layer changes: the physics world re-reads scales and layers only then.
+    uint64_t ScaleVersion() const { return m_ScaleVersion; }
+    uint64_t LayerVersion() const { return m_LayerVersion; }
 
     /// Activates several inactive objects as one batch: their components wake in one execution order across all
     /// of them (a scene's managers on separate roots).
@@ -140,6 +144,7 @@ public:
     size_t RoutineCount() const;
 
 private:
+    friend class GameObject;
     friend class Transform;
     struct UpdateEntry {
         Behaviour* Target; // null once removed; compacted after the pass
@@ -210,6 +215,8 @@ private:
     RandomSource m_Random;
     uint64_t m_NextSequence = 1;
     uint64_t m_HierarchyVersion = 1;
+    uint64_t m_ScaleVersion = 1;
+    uint64_t m_LayerVersion = 1;
     uint32_t m_NextRoutineId = 1;
     std::vector<std::unique_ptr<GameObject>> m_Roots;
     UpdateList m_UpdateList, m_FixedList, m_LateList;

@@ -72,11 +72,62 @@ __m128 TurnLanes(__m128 q, __m128 v) {
 } // namespace
 
 void Transform::MarkChanged() {
+    // A car written back every physics step is marked again before anything below it was read: the walk stops
+    // where the last one left everything marked.
+    if (m_SubtreeMarked) return;
     m_HasChanged = true;
-    ForgetWorldPose();
+    m_KeptPosition = m_KeptRotation = m_KeptMatrix = false;
     // Inactive children are skipped (a car carries every unused part variant): activation marks them changed.
     for (const auto& child : GetGameObject()->m_Children)
         if (child->m_ActiveInHierarchy) child->m_Transform->MarkChanged();
+    m_SubtreeMarked = true;
+}
+
+void Transform::UnmarkUp() const {
+    for (const Transform* t = this; t && t->m_SubtreeMarked;) {
+        t->m_SubtreeMarked = false;
+        const GameObject* parent = t->GetGameObject()->m_Parent;
+        t = parent ? parent->m_Transform : nullptr;
+    }
+}
+
+void Transform::SetCarrier(const Transform* i_Carrier) {
+    m_Carrier = i_Carrier;
+    m_BelowKnown = false;
+}
+
+bool Transform::KeepBelowCarrier() const {
+    // The versions on the way are read on every call; the walk itself is redone only when one of them moved.
+    uint32_t versions = m_LocalVersion;
+    const Transform* t = Parent();
+    for (; t && t != m_Carrier; t = t->Parent()) versions += t->m_LocalVersion;
+    if (!t) return false;
+    const uint64_t hierarchy = GetGameObject()->GetScene()->HierarchyVersion();
+    if (m_BelowKnown && m_BelowVersions == versions && m_BelowHierarchy == hierarchy) return true;
+        // The same steps as the whole walks below, stopped under the carrier.
+#if defined(__SSE2__)
+    __m128 p = Load(m_LocalPosition), r = Load(m_LocalRotation);
+    for (t = Parent(); t != m_Carrier; t = t->Parent()) {
+        p = _mm_add_ps(Load(t->m_LocalPosition),
+                       TurnLanes(Load(t->m_LocalRotation), _mm_mul_ps(Load(t->m_LocalScale), p)));
+        r = MultiplyLanes(Load(t->m_LocalRotation), r);
+    }
+    m_BelowPosition = ToVector3(p);
+    m_BelowRotation = ToQuaternion(r);
+#else
+    Vector3 p = m_LocalPosition;
+    Quaternion r = m_LocalRotation;
+    for (t = Parent(); t != m_Carrier; t = t->Parent()) {
+        p = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, p);
+        r = t->m_LocalRotation * r;
+    }
+    m_BelowPosition = p;
+    m_BelowRotation = r;
+#endif
+    m_BelowVersions = versions;
+    m_BelowHierarchy = hierarchy;
+    m_BelowKnown = true;
+    return true;
 }
 
 bool Transform::MayKeep() const { return GetGameObject()->m_ActiveInHierarchy; }
@@ -94,6 +145,7 @@ void Transform::SetLocalRotation(Quaternion i_Rotation) {
 void Transform::SetLocalScale(Vector3 i_Scale) {
     m_LocalScale = i_Scale;
     ++m_LocalVersion;
+    ++GetGameObject()->GetScene()->m_ScaleVersion;
     MarkChanged();
 }
 
@@ -152,11 +204,17 @@ Vector3 Transform::InverseTransformVector(Vector3 i_World) const {
 
 Vector3 Transform::Position() const {
     if (m_KeptPosition) return m_WorldPosition;
-    Transform* parent = Parent();
-    const Vector3 p = parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    Vector3 p;
+    if (m_Carrier && KeepBelowCarrier()) {
+        p = m_Carrier->TransformPoint(m_BelowPosition);
+    } else {
+        Transform* parent = Parent();
+        p = parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    }
     if (MayKeep()) {
         m_WorldPosition = p;
         m_KeptPosition = true;
+        Unmark();
     }
     return p;
 }
@@ -168,20 +226,62 @@ void Transform::SetPosition(Vector3 i_Position) {
 
 Quaternion Transform::Rotation() const {
     if (m_KeptRotation) return m_WorldRotation;
-        // Built from the local rotations upwards, exactly as always: a kept parent rotation would round differently.
+    // Built from the local rotations upwards, exactly as always: a kept parent rotation would round differently.
+    const bool carried = m_Carrier && KeepBelowCarrier();
+    const Transform* above = carried ? m_Carrier : Parent();
 #if defined(__SSE2__)
-    __m128 lanes = Load(m_LocalRotation);
-    for (Transform* t = Parent(); t; t = t->Parent()) lanes = MultiplyLanes(Load(t->m_LocalRotation), lanes);
+    __m128 lanes = Load(carried ? m_BelowRotation : m_LocalRotation);
+    for (const Transform* t = above; t; t = t->Parent()) lanes = MultiplyLanes(Load(t->m_LocalRotation), lanes);
     const Quaternion r = ToQuaternion(lanes);
 #else
-    Quaternion r = m_LocalRotation;
-    for (Transform* t = Parent(); t; t = t->Parent()) r = t->m_LocalRotation * r;
+    Quaternion r = carried ? m_BelowRotation : m_LocalRotation;
+    for (const Transform* t = above; t; t = t->Parent()) r = t->m_LocalRotation * r;
 #endif
     if (MayKeep()) {
         m_WorldRotation = r;
         m_KeptRotation = true;
+        Unmark();
     }
     return r;
+}
+
+void Transform::GetPositionAndRotation(Vector3& o_Position, Quaternion& o_Rotation) const {
+    if (m_KeptPosition && m_KeptRotation) {
+        o_Position = m_WorldPosition;
+        o_Rotation = m_WorldRotation;
+        return;
+    }
+    // The walks of Position() and Rotation() side by side: the point starts one level up (at the parent) and the
+    // rotation at this transform, so each level adds its turn to the rotation and its whole pose to the point.
+    const bool carried = m_Carrier && KeepBelowCarrier();
+    const Transform* above = carried ? m_Carrier : Parent();
+#if defined(__SSE2__)
+    __m128 p = Load(carried ? m_BelowPosition : m_LocalPosition);
+    __m128 r = Load(carried ? m_BelowRotation : m_LocalRotation);
+    for (const Transform* t = above; t; t = t->Parent()) {
+        const __m128 turn = Load(t->m_LocalRotation);
+        p = _mm_add_ps(Load(t->m_LocalPosition), TurnLanes(turn, _mm_mul_ps(Load(t->m_LocalScale), p)));
+        r = MultiplyLanes(turn, r);
+    }
+    const Vector3 position = ToVector3(p);
+    const Quaternion rotation = ToQuaternion(r);
+#else
+    Vector3 position = carried ? m_BelowPosition : m_LocalPosition;
+    Quaternion rotation = carried ? m_BelowRotation : m_LocalRotation;
+    for (const Transform* t = above; t; t = t->Parent()) {
+        position = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, position);
+        rotation = t->m_LocalRotation * rotation;
+    }
+#endif
+    // A pose kept already is the one a fresh walk gives, so it is kept as it is.
+    o_Position = m_KeptPosition ? m_WorldPosition : position;
+    o_Rotation = m_KeptRotation ? m_WorldRotation : rotation;
+    if (MayKeep()) {
+        m_WorldPosition = o_Position;
+        m_WorldRotation = o_Rotation;
+        m_KeptPosition = m_KeptRotation = true;
+        Unmark();
+    }
 }
 
 void Transform::SetRotation(Quaternion i_Rotation) {
@@ -236,6 +336,7 @@ Matrix4x4 Transform::LocalToWorldMatrix() const {
     if (MayKeep()) {
         m_WorldMatrix = m;
         m_KeptMatrix = true;
+        Unmark();
     }
     return m;
 }
@@ -274,6 +375,7 @@ void Transform::SetParent(Transform* i_Parent, bool i_WorldPositionStays, engine
     to.push_back(std::move(self));
     go->m_Parent = newParent;
     ++scene->m_HierarchyVersion;
+    ++scene->m_ScaleVersion; // the lossy scale is the new parent's
 
     if (i_WorldPositionStays) {
         m_LocalPosition = i_Parent ? i_Parent->InverseTransformPoint(worldPos) : worldPos;

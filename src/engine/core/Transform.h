@@ -32,6 +32,8 @@ public:
     void SetRotation(Quaternion i_Rotation);
     /// Both at once: the hierarchy below is marked moved once.
     void SetPositionAndRotation(Vector3 i_Position, Quaternion i_Rotation);
+    /// Position() and Rotation() at once, to the same bits, with one walk up the hierarchy for both.
+    void GetPositionAndRotation(Vector3& o_Position, Quaternion& o_Rotation) const;
     /// World rotation as Euler angles in degrees.
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 i_Degrees) { SetRotation(Quaternion::Euler(i_Degrees)); }
@@ -80,7 +82,16 @@ public:
     /// Set whenever this transform or an ancestor moves while it is active, and when it becomes active; readers
     /// (physics) clear it.
     bool HasChanged() const { return m_HasChanged; }
-    void SetHasChanged(bool i_Changed) { m_HasChanged = i_Changed; }
+    void SetHasChanged(bool i_Changed) {
+        m_HasChanged = i_Changed;
+        if (!i_Changed) Unmark();
+    }
+
+    /// For an object carried by a moving ancestor (a car part under its car): Position() and Rotation() keep the
+    /// part of their walk below `i_Carrier` while nothing on it is written or re-parented, and walk only the
+    /// carrier and what is above it, to the same bits as the whole walk. Null (or a carrier that is no longer an
+    /// ancestor) walks the whole way, as without it.
+    void SetCarrier(const Transform* i_Carrier);
 
     /// Counts the writes to this transform's own local position, rotation and scale and its re-parentings (not
     /// moves of its ancestors): equal counts mean it still sits the same way in its parent.
@@ -90,9 +101,25 @@ private:
     friend class Scene;
     /// Ancestors InverseTransformPoint walks without recursing.
     static constexpr int kChainRoom = 32;
+    /// Sets HasChanged and forgets the kept world poses of this transform and its active descendants, stopping at
+    /// a subtree that is still marked from before.
     void MarkChanged();
+    /// This subtree no longer counts as marked: this transform or one below it keeps a pose or was cleared.
+    /// Marked subtrees nest (a marked one has only marked active children; activation and re-parenting keep it
+    /// so), so the walk up stops at the first unmarked one.
+    void Unmark() const {
+        if (m_SubtreeMarked) UnmarkUp();
+    }
+    void UnmarkUp() const;
     /// Forgets the kept world pose of this transform alone (activation: ancestors may have moved meanwhile).
-    void ForgetWorldPose() { m_KeptPosition = m_KeptRotation = m_KeptMatrix = false; }
+    void ForgetWorldPose() {
+        m_KeptPosition = m_KeptRotation = m_KeptMatrix = false;
+        // An object switched on under a marked parent is not marked itself, so the parent no longer counts either.
+        m_SubtreeMarked = false;
+        if (Transform* parent = Parent()) parent->Unmark();
+    }
+    /// The walk of Position() and Rotation() below the carrier, brought up to date; false without a carrier above.
+    bool KeepBelowCarrier() const;
     /// The kept world pose is used only while the object is active: moves of an inactive object's ancestors do
     /// not reach it.
     bool MayKeep() const;
@@ -101,12 +128,23 @@ private:
     Vector3 m_LocalScale = Vector3::One();
     uint32_t m_LocalVersion = 0;
     bool m_HasChanged = true;
+    // Set once MarkChanged has marked this transform and every active one below it, none of which has kept a world
+    // pose or been cleared since: marking it again would change nothing.
+    mutable bool m_SubtreeMarked = false;
     mutable bool m_KeptPosition = false;
     mutable bool m_KeptRotation = false;
     mutable bool m_KeptMatrix = false;
     mutable Vector3 m_WorldPosition;
     mutable Quaternion m_WorldRotation;
     mutable Matrix4x4 m_WorldMatrix;
+    // The walk below the carrier: the point and rotation reached just under it, valid while the scene's hierarchy
+    // version and the sum of the local versions on the way are those they were made at.
+    const Transform* m_Carrier = nullptr;
+    mutable bool m_BelowKnown = false;
+    mutable uint32_t m_BelowVersions = 0;
+    mutable uint64_t m_BelowHierarchy = 0;
+    mutable Vector3 m_BelowPosition;
+    mutable Quaternion m_BelowRotation;
 };
 
 } // namespace engine

@@ -114,6 +114,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& i_Scene) : OwnerScene(i_Scene) {
     Events.reserve(256);
     QueryStack.reserve(256);
     DummyReceivers.reserve(64);
+    CarrierObjects.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -397,16 +398,22 @@ uint64_t PathVersion(const ColliderRecord& i_Record) {
 } // namespace
 
 btTransform PhysicsWorldImpl::ObjectPose(const BodyRecord& i_Body) const {
-    const Transform* t = i_Body.OwnerTransform;
-    return btTransform(ToBt(t->Rotation()), ToBt(t->Position()));
+    Vector3 position;
+    Quaternion rotation;
+    i_Body.OwnerTransform->GetPositionAndRotation(position, rotation);
+    return btTransform(ToBt(rotation), ToBt(position));
 }
 
 bool PhysicsWorldImpl::StillFixedInBody(const ColliderRecord& i_Record) const {
     // Local versions only grow, so an unchanged sum means no object on the path was moved, scaled or re-parented.
     if (!i_Record.FixedKnown || i_Record.FixedPathVersion != PathVersion(i_Record)) return false;
+    // No scale or parent changed anywhere since the body's scale was last found to be the kept one.
+    if (i_Record.FixedScaleEpoch == ScaleEpoch) return true;
     const Vector3 scale = BodyScale(*i_Record.Body);
     const Vector3 kept = i_Record.FixedBodyScale;
-    return scale.x == kept.x && scale.y == kept.y && scale.z == kept.z;
+    if (!(scale.x == kept.x && scale.y == kept.y && scale.z == kept.z)) return false;
+    i_Record.FixedScaleEpoch = ScaleEpoch;
+    return true;
 }
 
 void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
@@ -414,12 +421,18 @@ void PhysicsWorldImpl::RememberFixedInBody(ColliderRecord& i_Record) const {
     if (!i_Record.FixedKnown) return;
     i_Record.FixedPathVersion = PathVersion(i_Record);
     i_Record.FixedBodyScale = BodyScale(*i_Record.Body);
+    i_Record.FixedScaleEpoch = ScaleEpoch;
 }
 
 Vector3 PhysicsWorldImpl::BodyScale(const BodyRecord& i_Body) const {
-    if (i_Body.ScalePass != SyncPass) {
+    // Read again only when some scale in the scene was set or some object moved to another parent since, and
+    // afresh for a record that changed hands (its body is rebuilt, which changes the hierarchy version).
+    const uint64_t scales = OwnerScene.ScaleVersion(), hierarchy = OwnerScene.HierarchyVersion();
+    if (i_Body.ScaleVersion != scales || i_Body.ScaleHierarchy != hierarchy || i_Body.ScaleOwner != i_Body.Owner) {
         i_Body.PassScale = i_Body.OwnerTransform->LossyScale();
-        i_Body.ScalePass = SyncPass;
+        i_Body.ScaleVersion = scales;
+        i_Body.ScaleHierarchy = hierarchy;
+        i_Body.ScaleOwner = i_Body.Owner;
     }
     return i_Body.PassScale;
 }
@@ -791,6 +804,18 @@ void PhysicsWorldImpl::Flush() {
             b->Order = order++;
             if (b->InWorld) (b->Kinematic ? KinematicBodies : DynamicBodies).push_back(b.get());
         }
+        // A body carried by a simulated one (a car part on its car) has its world pose read every step its carrier
+        // moves: the walk below the carrier is kept between steps. The carrier is found by looking each ancestor
+        // up among the simulated bodies' objects, sorted, rather than through its components.
+        CarrierObjects.clear();
+        for (const BodyRecord* d : DynamicBodies) CarrierObjects.push_back(d->Owner->GetGameObject());
+        std::sort(CarrierObjects.begin(), CarrierObjects.end());
+        for (auto& b : Bodies) {
+            const Transform* carrier = nullptr;
+            for (const GameObject* g = b->Owner->GetGameObject()->Parent(); g && !carrier; g = g->Parent())
+                if (std::binary_search(CarrierObjects.begin(), CarrierObjects.end(), g)) carrier = g->GetTransform();
+            b->OwnerTransform->SetCarrier(carrier);
+        }
         // Parents before children, otherwise in list order; std::sort with the list position as the tie-break
         // keeps the order stable without the temporary buffer std::stable_sort would allocate mid-frame.
         std::sort(DynamicBodies.begin(), DynamicBodies.end(), [](const BodyRecord* a, const BodyRecord* b) {
@@ -813,17 +838,24 @@ void PhysicsWorldImpl::ApplyPendingMoves() {
 }
 
 void PhysicsWorldImpl::SyncColliders() {
-    ++SyncPass;
+    // Layers are compared only in a step after some object's layer changed.
+    const bool layersMoved = SyncedLayers != OwnerScene.LayerVersion();
+    SyncedLayers = OwnerScene.LayerVersion();
+    if (SyncedScales != OwnerScene.ScaleVersion() || SyncedHierarchy != OwnerScene.HierarchyVersion()) {
+        SyncedScales = OwnerScene.ScaleVersion();
+        SyncedHierarchy = OwnerScene.HierarchyVersion();
+        ++ScaleEpoch;
+    }
     for (auto& rec : Colliders) {
         ColliderRecord& c = *rec;
-        GameObject* go = c.Owner->GetGameObject();
-        if (go->Layer() != c.Layer) {
+        if (layersMoved && c.Owner->GetGameObject()->Layer() != c.Layer) {
             c.ObjectDirty = true;
             if (c.Body && !c.IsTrigger) c.Body->Dirty = true;
             StructureDirty = true;
             continue;
         }
         if (!c.OwnerTransform->HasChanged()) continue;
+        GameObject* go = c.Owner->GetGameObject();
         // A part of a body that only moved with its body keeps its shape and its offset in the body: a solid one
         // needs nothing, a trigger (its own object) goes where the body takes it.
         const bool onBody = c.Body && c.Body->OwnerTransform && (c.InWorld || (c.Body->InWorld && !c.IsTrigger));
@@ -872,8 +904,9 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
         btRigidBody& body = *b->Body;
         Transform* t = b->OwnerTransform;
         if (t->HasChanged()) {
-            const Vector3 position = t->Position();
-            const Quaternion rotation = t->Rotation();
+            Vector3 position;
+            Quaternion rotation;
+            t->GetPositionAndRotation(position, rotation);
             if (!(position == b->LastPosition) || !(rotation == b->LastRotation)) {
                 // Moved by game code: the body jumps there and keeps its velocity.
                 const btTransform frame = BodyFrame(*b, position, rotation);
@@ -916,8 +949,7 @@ void PhysicsWorldImpl::SyncBodies(float i_Dt) {
         Transform* t = b->OwnerTransform;
         if (!t->HasChanged()) continue;
         // Bullet derives the kinematic velocity from the last pose to this one, so bodies in the way are pushed.
-        b->LastPosition = t->Position();
-        b->LastRotation = t->Rotation();
+        t->GetPositionAndRotation(b->LastPosition, b->LastRotation);
         b->Body->setWorldTransform(BodyFrame(*b, b->LastPosition, b->LastRotation));
     }
 }
@@ -935,8 +967,11 @@ void PhysicsWorldImpl::ClearChangedFlags() {
         c->ShapePoseListed = false;
     }
     KeptShapePoses.resize(kept);
-    for (auto& c : Colliders) c->OwnerTransform->SetHasChanged(false);
-    for (auto& b : Bodies) b->OwnerTransform->SetHasChanged(false);
+    // Most of the level (its floor, walls and props) has not moved since the last step: only set flags are cleared.
+    for (auto& c : Colliders)
+        if (c->OwnerTransform->HasChanged()) c->OwnerTransform->SetHasChanged(false);
+    for (auto& b : Bodies)
+        if (b->OwnerTransform->HasChanged()) b->OwnerTransform->SetHasChanged(false);
 }
 
 void PhysicsWorldImpl::WriteBack() {
@@ -1248,18 +1283,38 @@ void PhysicsWorldImpl::Deliver(size_t i_Index) {
     const PendingEvent& e = Events[i_Index];
     const eContactEvent kind = e.Kind;
     Collider* other = e.Other;
-    const size_t first = DummyReceivers.size();
-    for (GameObject* go : {e.SelfObject.Get(), e.SelfBodyObject.Get()}) {
-        if (!go || !go->ActiveInHierarchy()) continue;
-        // Only behaviours that handle contacts are listed; the others would be handed a call that does nothing.
-        for (Behaviour* b : go->ContactReceivers())
-            if (b->IsAlive()) DummyReceivers.emplace_back(b);
+    const bool trigger =
+        kind == eContactEvent::TriggerEnter || kind == eContactEvent::TriggerStay || kind == eContactEvent::TriggerExit;
+    // Only behaviours that handle contacts are listed; the others would be handed a call that does nothing.
+    GameObject* self = e.SelfObject.Get();
+    GameObject* body = e.SelfBodyObject.Get();
+    const std::vector<Behaviour*>* selfReceivers =
+        self && self->ActiveInHierarchy() && !self->ContactReceivers().empty() ? &self->ContactReceivers() : nullptr;
+    const std::vector<Behaviour*>* bodyReceivers =
+        body && body->ActiveInHierarchy() && !body->ContactReceivers().empty() ? &body->ContactReceivers() : nullptr;
+    if (!selfReceivers && !bodyReceivers) return;
+    if (trigger && (selfReceivers ? !bodyReceivers && selfReceivers->size() == 1 : bodyReceivers->size() == 1)) {
+        // One receiver (a saw's or a spike's own): nothing runs between finding it and calling it, so it needs no
+        // reference to outlive an earlier callback.
+        Behaviour* b = (selfReceivers ? *selfReceivers : *bodyReceivers)[0];
+        if (!b->IsAlive() || !b->IsActiveAndEnabled()) return;
+        if (kind == eContactEvent::TriggerEnter)
+            b->OnTriggerEnter(other);
+        else if (kind == eContactEvent::TriggerStay)
+            b->OnTriggerStay(other);
+        else
+            b->OnTriggerExit(other);
+        return;
     }
+    const size_t first = DummyReceivers.size();
+    for (const std::vector<Behaviour*>* receivers : {selfReceivers, bodyReceivers})
+        if (receivers)
+            for (Behaviour* b : *receivers)
+                if (b->IsAlive()) DummyReceivers.emplace_back(b);
     const size_t last = DummyReceivers.size();
     if (first == last) return;
 
-    if (kind == eContactEvent::TriggerEnter || kind == eContactEvent::TriggerStay ||
-        kind == eContactEvent::TriggerExit) {
+    if (trigger) {
         for (size_t k = first; k < last; ++k) {
             Behaviour* b = DummyReceivers[k].Get();
             if (!b || !b->IsActiveAndEnabled()) continue;
@@ -1363,6 +1418,7 @@ void PhysicsWorld::ReserveRecords(int i_Colliders, int i_Bodies) {
     w.PendingMoves.reserve(allBodies);
     w.DynamicBodies.reserve(allBodies);
     w.KinematicBodies.reserve(allBodies);
+    w.CarrierObjects.reserve(allBodies);
     while (w.SpareColliders.size() < colliders) w.SpareColliders.push_back(std::make_unique<ColliderRecord>());
     for (auto& b : w.SpareBodies) GiveListsRoom(*b);
     while (w.SpareBodies.size() < bodies) w.SpareBodies.push_back(NewBodyRecord());

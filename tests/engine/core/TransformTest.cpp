@@ -195,3 +195,169 @@ TEST(TransformWorldPose, WorldPosesAreTheSumsOfTheLocalOnesToTheLastBit) {
         EXPECT_EQ(w.z, world.z);
     }
 }
+
+namespace {
+// Bitwise equality of two world poses; the kept and carried walks must round exactly as the whole walk.
+bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// A car-like tree: a car with a part, a bracket under it and a saw at the end, a wheel beside them, and a spare
+// part switched off. Every transform's world pose and HasChanged are checked against a plain model after each step.
+struct Rig {
+    Scene scene;
+    std::vector<Transform*> all;
+    // What HasChanged must say: set when the transform or one above it moves while it is active, or it is switched
+    // on; cleared only by its reader.
+    std::vector<bool> changed;
+    Transform* Make(const char* i_Name, Transform* i_Parent) {
+        Transform* t = scene.CreateGameObject(i_Name, i_Parent)->GetTransform();
+        all.push_back(t);
+        changed.push_back(true);
+        return t;
+    }
+    int IndexOf(const Transform* i_T) const {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == i_T) return int(i);
+        return -1;
+    }
+    /// The model's side of a move of `i_T`: it and its active descendants are changed.
+    void Moved(const Transform* i_T) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->IsChildOf(i_T) && all[i]->GetGameObject()->ActiveInHierarchy()) changed[i] = true;
+    }
+    void Check(const char* i_Case) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            const Transform* t = all[i];
+            const FreshPose fresh = Fresh(t);
+            SCOPED_TRACE(std::string(i_Case) + ": " + t->Name());
+            // Both at once before either alone, after the position alone, or after the rotation alone.
+            Vector3 p;
+            Quaternion r;
+            if (i % 3 == 1) {
+                EXPECT_TRUE(SameBits(t->Position(), fresh.Position));
+            } else if (i % 3 == 2) {
+                EXPECT_TRUE(SameBits(t->Rotation(), fresh.Rotation));
+            }
+            t->GetPositionAndRotation(p, r);
+            EXPECT_TRUE(SameBits(p, fresh.Position) && SameBits(r, fresh.Rotation)) << "both at once";
+            EXPECT_TRUE(SameBits(t->Position(), fresh.Position));
+            EXPECT_TRUE(SameBits(t->Rotation(), fresh.Rotation));
+            // The matrix is built from the root down, each level on its parent's.
+            std::vector<const Transform*> chain;
+            for (const Transform* up = t; up; up = up->Parent()) chain.push_back(up);
+            Matrix4x4 matrix = Matrix4x4::TRS(chain.back()->LocalPosition(), chain.back()->LocalRotation(),
+                                              chain.back()->LocalScale());
+            for (size_t k = chain.size() - 1; k-- > 0;)
+                matrix = matrix *
+                         Matrix4x4::TRS(chain[k]->LocalPosition(), chain[k]->LocalRotation(), chain[k]->LocalScale());
+            const Vector3 probe{0.3f, -1.2f, 2.5f};
+            EXPECT_TRUE(SameBits(t->LocalToWorldMatrix().MultiplyPoint3x4(probe), matrix.MultiplyPoint3x4(probe)));
+            if (t->GetGameObject()->ActiveInHierarchy()) {
+                EXPECT_EQ(t->HasChanged(), changed[i]);
+            }
+        }
+    }
+};
+} // namespace
+
+TEST(TransformWorldPose, RepeatedMarksStopEarlyButEveryKeptPoseAndFlagStaysRight) {
+    // A car is written back every physics step and marked moved each time; the marking stops below where the last
+    // one left everything marked. Whatever is read, cleared, set, re-parented or switched on in between, every
+    // world pose must be the whole walk's and every HasChanged what a full marking would leave.
+    Rig rig;
+    Transform* level = rig.Make("Level", nullptr);
+    Transform* car = rig.Make("Car", level);
+    Transform* part = rig.Make("Part", car);
+    Transform* bracket = rig.Make("Bracket", part);
+    Transform* saw = rig.Make("Saw", bracket);
+    Transform* wheel = rig.Make("Wheel", car);
+    Transform* spare = rig.Make("Spare", car);
+    Transform* other = rig.Make("Other", level);
+    spare->GetGameObject()->SetActive(false);
+    level->SetLocalPosition({0.5f, 0, -1});
+    part->SetLocalPosition({0, 0.4f, 1.1f});
+    bracket->SetLocalRotation(Quaternion::Euler({0, 30, 10}));
+    bracket->SetLocalScale({1, 1.5f, 1});
+    saw->SetLocalPosition({0.2f, 0, 0.7f});
+    wheel->SetLocalPosition({0.6f, -0.2f, 0});
+    other->SetPosition({4, 0, 4});
+    saw->SetCarrier(car);
+    bracket->SetCarrier(car);
+    RandomSource random(5);
+    int step = 0;
+    const auto writeBack = [&] {
+        ++step;
+        car->SetPositionAndRotation({random.Range(-5.0f, 5.0f), random.Range(0.0f, 1.0f), random.Range(-5.0f, 5.0f)},
+                                    Quaternion::Euler({random.Range(-10.0f, 10.0f), random.Range(0.0f, 360.0f), 0}));
+        rig.Moved(car);
+    };
+    const auto clear = [&](Transform* i_T) {
+        i_T->SetHasChanged(false);
+        rig.changed[size_t(rig.IndexOf(i_T))] = false;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+    };
+    const Case cases[] = {
+        {"nothing read between two marks", [] {}},
+        {"a child read between two marks", [&] { (void)saw->Position(); }},
+        {"a child's rotation and matrix read", [&] { (void)bracket->Rotation(), (void)wheel->LocalToWorldMatrix(); }},
+        {"colliders cleared by their reader",
+         [&] {
+             clear(saw);
+             clear(part);
+         }},
+        {"a child set directly",
+         [&] {
+             wheel->SetLocalRotation(Quaternion::Euler({float(step) * 7.0f, 0, 0}));
+             rig.Moved(wheel);
+         }},
+        {"a part between the carrier and the saw set directly",
+         [&] {
+             bracket->SetLocalPosition({0, 0.1f * float(step % 5), 0.3f});
+             rig.Moved(bracket);
+         }},
+        {"a kept pose under a moved parent",
+         [&] {
+             (void)part->Position();
+             part->SetLocalRotation(Quaternion::Euler({0, float(step), 0}));
+             rig.Moved(part);
+         }},
+        {"a reparent under the marked car",
+         [&] {
+             (void)other->Position();
+             other->SetParent(other->Parent() == car ? level : car);
+             rig.Moved(other);
+         }},
+        {"the saw's bracket taken out from under the carrier",
+         [&] {
+             bracket->SetParent(bracket->Parent() == part ? other : part);
+             rig.Moved(bracket);
+         }},
+        {"a spare part switched on under the marked car",
+         [&] {
+             const bool on = !spare->GetGameObject()->ActiveSelf();
+             spare->GetGameObject()->SetActive(on);
+             if (on) rig.changed[size_t(rig.IndexOf(spare))] = true;
+             (void)spare->Rotation();
+         }},
+        {"a new child made under the marked car",
+         [&] {
+             if (rig.all.size() < 12) (void)rig.Make("New", step % 2 ? car : saw);
+             (void)rig.all.back()->Position(); // read alone, before anything else below the car
+         }},
+    };
+    // Each case runs between two write-backs of a car whose poses were all read before (the check reads them), and
+    // once more after a write-back that nothing was read after; the check comes after a further plain write-back.
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            writeBack();
+            c.between();
+            writeBack();
+            c.between();
+            writeBack();
+            rig.Check(c.name);
+            if (round == 1) clear(car); // the car's own reader
+        }
+}

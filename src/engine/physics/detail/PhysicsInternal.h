@@ -81,6 +81,7 @@ struct ColliderRecord {
     // scale stays: the sum of the path's local versions and the body's lossy scale when last checked, and for a
     // trigger (its own object) its pose in the body's object.
     bool FixedKnown = false;
+    mutable uint32_t FixedScaleEpoch = 0; // the world's ScaleEpoch when FixedBodyScale was last found current
     uint64_t FixedPathVersion = 0;
     Vector3 FixedBodyScale;
     btTransform OffsetInBody = btTransform::getIdentity();
@@ -134,9 +135,10 @@ struct BodyRecord {
     btVector3 Force{0, 0, 0}, Acceleration{0, 0, 0}, Impulse{0, 0, 0}, VelocityChange{0, 0, 0};
     btVector3 Torque{0, 0, 0}, AngularAcceleration{0, 0, 0}, AngularImpulse{0, 0, 0}, AngularVelocityChange{0, 0, 0};
     bool HasMovePosition = false, HasMoveRotation = false;
-    // The body's lossy scale as the collider sync pass numbered ScalePass took it: nothing moves during a pass, so
-    // its colliders share one reading.
-    mutable uint32_t ScalePass = 0;
+    // The body's lossy scale as last read, at the scene's scale and hierarchy versions then and for that owner:
+    // its colliders share one reading until a scale or a parent changes somewhere.
+    mutable uint64_t ScaleVersion = 0, ScaleHierarchy = 0;
+    mutable const Rigidbody* ScaleOwner = nullptr;
     mutable Vector3 PassScale;
     Vector3 MovePosition;
     Quaternion MoveRotation;
@@ -234,9 +236,15 @@ struct PhysicsWorldImpl {
     // Step.
     void ApplyPendingMoves();
     void SyncColliders();
-    /// The body's lossy scale, read once per collider sync pass.
+    /// The body's lossy scale, read again only after a scale or a parent changed in the scene.
     Vector3 BodyScale(const BodyRecord& i_Body) const;
-    uint32_t SyncPass = 0;
+    /// The scene's layer version the colliders' layers were last compared at.
+    uint64_t SyncedLayers = 0;
+    /// Counts the collider syncs that found a scale or a parent changed in the scene since the one before (at the
+    /// scene's versions Synced...); a collider whose body scale was found unchanged in the current count needs no
+    /// second look.
+    uint64_t SyncedScales = 0, SyncedHierarchy = 0;
+    uint32_t ScaleEpoch = 1;
     void SyncBodies(float i_Dt);
     /// Lowers the changed flags of the colliders' and bodies' transforms, forgetting first the kept query poses of
     /// the colliders whose transforms moved.
@@ -298,6 +306,7 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<BodyRecord>> Bodies;
     std::vector<BodyRecord*> DynamicBodies; // parents before children, so write-back keeps nested bodies right
     std::vector<BodyRecord*> KinematicBodies;
+    std::vector<const GameObject*> CarrierObjects; // scratch: the dynamic bodies' objects, sorted (see Flush)
     std::vector<BodyRecord*> PendingMoves;
     std::unordered_set<uint64_t> Ignored;
     std::vector<IgnoredPair> IgnoredPairs;
