@@ -1278,6 +1278,20 @@ void PhysicsWorldImpl::DeliverEvents() {
     Delivering = false;
 }
 
+namespace {
+
+/// Hands a trigger event to one behaviour.
+void CallTrigger(Behaviour& i_Receiver, eContactEvent i_Kind, Collider* i_Other) {
+    if (i_Kind == eContactEvent::TriggerEnter)
+        i_Receiver.OnTriggerEnter(i_Other);
+    else if (i_Kind == eContactEvent::TriggerStay)
+        i_Receiver.OnTriggerStay(i_Other);
+    else
+        i_Receiver.OnTriggerExit(i_Other);
+}
+
+} // namespace
+
 void PhysicsWorldImpl::Deliver(size_t i_Index) {
     // Copy what the callbacks need first: they may append events and move the queue.
     const PendingEvent& e = Events[i_Index];
@@ -1298,12 +1312,7 @@ void PhysicsWorldImpl::Deliver(size_t i_Index) {
         // reference to outlive an earlier callback.
         Behaviour* b = (selfReceivers ? *selfReceivers : *bodyReceivers)[0];
         if (!b->IsAlive() || !b->IsActiveAndEnabled()) return;
-        if (kind == eContactEvent::TriggerEnter)
-            b->OnTriggerEnter(other);
-        else if (kind == eContactEvent::TriggerStay)
-            b->OnTriggerStay(other);
-        else
-            b->OnTriggerExit(other);
+        CallTrigger(*b, kind, other);
         return;
     }
     const size_t first = DummyReceivers.size();
@@ -1318,12 +1327,7 @@ void PhysicsWorldImpl::Deliver(size_t i_Index) {
         for (size_t k = first; k < last; ++k) {
             Behaviour* b = DummyReceivers[k].Get();
             if (!b || !b->IsActiveAndEnabled()) continue;
-            if (kind == eContactEvent::TriggerEnter)
-                b->OnTriggerEnter(other);
-            else if (kind == eContactEvent::TriggerStay)
-                b->OnTriggerStay(other);
-            else
-                b->OnTriggerExit(other);
+            CallTrigger(*b, kind, other);
         }
         DummyReceivers.resize(first);
         return;
