@@ -68,6 +68,19 @@ __m128 TurnLanes(__m128 q, __m128 v) {
     const __m128 t = _mm_mul_ps(Cross(q, v), _mm_set1_ps(2.0f));
     return _mm_add_ps(_mm_add_ps(v, _mm_mul_ps(t, Lanes<3, 3, 3, 3>(q))), Cross(q, t));
 }
+
+/// A world point brought one level down into a transform with that local pose: SafeDivide(Quaternion::Inverse(r) *
+/// (p - position), scale). The inverse negates x to z (a sign flip, as the scalar negation); a zero scale gives zero
+/// (it is divided by one and cleared, so no lane divides by zero), any other, a NaN included, divides as the scalar
+/// does. Lane 3 has a zero scale and comes out zero.
+__m128 IntoLocalLanes(__m128 p, const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    const __m128 negateXYZ = _mm_castsi128_ps(_mm_set_epi32(0, int(0x80000000u), int(0x80000000u), int(0x80000000u)));
+    const __m128 turned = TurnLanes(_mm_xor_ps(Load(rotation), negateXYZ), _mm_sub_ps(p, Load(position)));
+    const __m128 s = Load(scale);
+    const __m128 nonZero = _mm_cmpneq_ps(s, _mm_setzero_ps());
+    const __m128 divisor = _mm_or_ps(_mm_and_ps(nonZero, s), _mm_andnot_ps(nonZero, _mm_set1_ps(1.0f)));
+    return _mm_and_ps(_mm_div_ps(turned, divisor), nonZero);
+}
 #endif
 } // namespace
 
@@ -174,20 +187,34 @@ Vector3 Transform::InverseTransformPoint(Vector3 i_World) const {
     // Down from the root: the chain is gathered first (a deeper one than the room recurses instead).
     const Transform* chain[kChainRoom];
     int n = 0;
-    for (const Transform* t = this; t; t = t->Parent()) {
+    for (const Transform* t = this; t;) {
         if (n == kChainRoom) {
-            const Transform* parent = Parent();
-            const Vector3 p = parent->InverseTransformPoint(i_World);
+            const Vector3 p = Parent()->InverseTransformPoint(i_World);
+#if defined(__SSE2__)
+            return ToVector3(IntoLocalLanes(Load(p), m_LocalPosition, m_LocalRotation, m_LocalScale));
+#else
             return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (p - m_LocalPosition), m_LocalScale);
+#endif
         }
         chain[n++] = t;
+        const GameObject* parent = t->GetGameObject()->m_Parent;
+        t = parent ? parent->m_Transform : nullptr;
     }
+#if defined(__SSE2__)
+    __m128 p = Load(i_World);
+    while (n > 0) {
+        const Transform* t = chain[--n];
+        p = IntoLocalLanes(p, t->m_LocalPosition, t->m_LocalRotation, t->m_LocalScale);
+    }
+    return ToVector3(p);
+#else
     Vector3 p = i_World;
     while (n > 0) {
         const Transform* t = chain[--n];
         p = SafeDivide(Quaternion::Inverse(t->m_LocalRotation) * (p - t->m_LocalPosition), t->m_LocalScale);
     }
     return p;
+#endif
 }
 
 Vector3 Transform::TransformVector(Vector3 i_Local) const {

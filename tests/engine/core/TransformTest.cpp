@@ -2,6 +2,7 @@
 // warns once per call site while a release build stays quiet. World poses kept between reads follow every change
 // above them.
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,23 @@ TEST(TransformWorldPose, SettingPositionAndRotationTogetherMatchesSettingThemOne
     ExpectFresh(below, "after the write");
 }
 
+namespace {
+// InverseTransformPoint of the chain's last transform, bit for bit (the sign of a zero included) as the operators
+// of Math.h bring the point down from the root, a zero scale giving zero.
+void ExpectInverseAsTheOperators(const std::vector<Transform*>& i_Chain, Vector3 i_World) {
+    Vector3 expected = i_World;
+    for (const Transform* level : i_Chain) {
+        const Vector3 turned = Quaternion::Inverse(level->LocalRotation()) * (expected - level->LocalPosition());
+        const Vector3 s = level->LocalScale();
+        expected = {s.x != 0 ? turned.x / s.x : 0.0f, s.y != 0 ? turned.y / s.y : 0.0f,
+                    s.z != 0 ? turned.z / s.z : 0.0f};
+    }
+    const Vector3 got = i_Chain.back()->InverseTransformPoint(i_World);
+    EXPECT_EQ(0, std::memcmp(&got, &expected, sizeof got))
+        << got.x << " " << got.y << " " << got.z << " against " << expected.x << " " << expected.y << " " << expected.z;
+}
+} // namespace
+
 TEST(TransformWorldPose, WorldPosesAreTheSumsOfTheLocalOnesToTheLastBit) {
     // Game replays depend on world poses rounding exactly as the operators of Math.h compose the local ones: the
     // position through each parent's point transform, the rotation multiplied up from the object itself.
@@ -193,6 +211,30 @@ TEST(TransformWorldPose, WorldPosesAreTheSumsOfTheLocalOnesToTheLastBit) {
         EXPECT_EQ(w.x, world.x);
         EXPECT_EQ(w.y, world.y);
         EXPECT_EQ(w.z, world.z);
+        ExpectInverseAsTheOperators(chain, world);
+        ExpectInverseAsTheOperators(chain, {random.Range(-40.0f, 40.0f), -0.0f, random.Range(-40.0f, 40.0f)});
+    }
+}
+
+TEST(TransformWorldPose, PointsBroughtDownIntoAChainRoundAsTheOperators) {
+    // Flattened and squashed levels (a zero scale gives zero), negative scales, a negative zero coming in, and a
+    // chain deeper than the walk's room.
+    Scene scene;
+    RandomSource random(5);
+    std::vector<Transform*> chain;
+    Transform* t = nullptr;
+    for (int level = 0; level < 40; ++level) {
+        t = scene.CreateGameObject("Level", t)->GetTransform();
+        t->SetLocalPosition({random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f)});
+        t->SetLocalRotation(random.Rotation());
+        const float squash = level % 4 == 1 ? 0.0f : level % 4 == 2 ? -0.0f : random.Range(0.8f, 1.25f);
+        t->SetLocalScale({random.Range(-1.25f, -0.8f), squash, random.Range(0.8f, 1.25f)});
+        chain.push_back(t);
+        for (const Vector3 world : {Vector3{random.Range(-9.0f, 9.0f), random.Range(-9.0f, 9.0f), 0.0f},
+                                    Vector3{-0.0f, random.Range(-9.0f, 9.0f), -0.0f}}) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            ExpectInverseAsTheOperators(chain, world);
+        }
     }
 }
 
