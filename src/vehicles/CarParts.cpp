@@ -185,6 +185,8 @@ void CarParts::RotateWheel() {
 }
 
 void CarParts::PlayWheelParticle() {
+    // A part thrown off the car leaves its tyre smoke where it was: only the wheels still on the car smoke.
+    if (m_IsDestroyed) return;
     if (Wheels* w = m_Wheel.Get()) w->PlayParticle();
 }
 

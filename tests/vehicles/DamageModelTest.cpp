@@ -5,6 +5,7 @@
 
 #include "VehicleTestSupport.h"
 #include "core/eCollectableType.h"
+#include "engine/render/ParticleSystem.h"
 #include "storage/StorageManager.h"
 #include "vehicles/CharacterTarget.h"
 #include "vehicles/WeaponPicker.h"
@@ -201,3 +202,19 @@ TEST_F(DamageModelTest, ABitesShakeAndABreakOffsPopMoveOnlyTheDrawnMesh) {
 }
 
 } // namespace
+
+TEST_F(DamageModelTest, AThrownBackPartLeavesItsTyreSmokeOff) {
+    // The car goes on calling for tyre smoke while it turns hard; a back part already thrown off stays dark.
+    Player* player = StartedPlayer();
+    CarParts* back = Back(player);
+    auto* smoke =
+        back->GetTransform()->Find("Body/Axle/SmokeTrail")->GetGameObject()->GetComponent<engine::ParticleSystem>();
+    player->Parts()->PlayWheelPartilce();
+    ASSERT_TRUE(smoke->IsEmitting()) << "the wheels on the car smoke";
+    player->Parts()->StopWheelPartilce();
+
+    back->TakeDamage(kHit, kNormal, false, back->GetPartHealth());
+    ASSERT_TRUE(back->IsPartDestroyed());
+    player->Parts()->PlayWheelPartilce();
+    EXPECT_FALSE(smoke->IsEmitting());
+}
