@@ -465,10 +465,14 @@ btTransform ShapePoseFromTransform(const Collider& i_Collider) {
     return btTransform(ToBt(t->Rotation()), ToBt(t->TransformPoint(i_Collider.Center())));
 }
 
-const ColliderRecord* PhysicsWorldImpl::RestingShapePose(const Collider& i_Collider) {
-    const ColliderRecord* record = i_Collider.m_Record;
+void PhysicsWorldImpl::ShapeNow(const Collider& i_Collider, btTransform& o_Pose, ShapeDims& o_Dims) {
+    ColliderRecord* record = i_Collider.m_Record;
     const Transform* t = i_Collider.GetTransform();
-    if (!record || t->HasChanged()) return nullptr;
+    if (!record || t->HasChanged()) {
+        o_Pose = ShapePoseFromTransform(i_Collider);
+        o_Dims = DimsOf(i_Collider, t->LossyScale());
+        return;
+    }
     if (!record->ShapePoseKnown || record->ShapePoseVersion != i_Collider.m_GeometryVersion) {
         record->ShapePoseKnown = true;
         record->ShapePoseVersion = i_Collider.m_GeometryVersion;
@@ -479,7 +483,8 @@ const ColliderRecord* PhysicsWorldImpl::RestingShapePose(const Collider& i_Colli
             record->World->KeptShapePoses.push_back(record);
         }
     }
-    return record;
+    o_Pose = record->ShapePose;
+    o_Dims = record->ShapePoseDims;
 }
 
 btVector3 ClosestPointOnSegment(const btVector3& i_A, const btVector3& i_B, const btVector3& i_P) {
@@ -626,10 +631,9 @@ int PhysicsWorld::OverlapSphere(Vector3 i_Center, float i_Radius, std::span<Coll
 
 Bounds Collider::WorldBounds() const {
     // From the transform as it is now, so game code sees a collider it has just moved where it put it.
-    const ColliderRecord* kept =
-        m_Record && !GetTransform()->HasChanged() ? PhysicsWorldImpl::RestingShapePose(*this) : nullptr;
-    const btTransform pose = kept ? kept->ShapePose : ShapePoseFromTransform(*this);
-    const ShapeDims dims = kept ? kept->ShapePoseDims : DimsOf(*this, GetTransform()->LossyScale());
+    btTransform pose;
+    ShapeDims dims;
+    PhysicsWorldImpl::ShapeNow(*this, pose, dims);
     btVector3 lo, hi;
     if (m_Record && m_Record->Shape && dims.Type == eColliderShape::ConvexMesh) {
         m_Record->Shape->getAabb(pose, lo, hi);
@@ -661,10 +665,9 @@ Bounds Collider::WorldBounds() const {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 i_Point) const {
-    const ColliderRecord* kept =
-        m_Record && !GetTransform()->HasChanged() ? PhysicsWorldImpl::RestingShapePose(*this) : nullptr;
-    const btTransform pose = kept ? kept->ShapePose : ShapePoseFromTransform(*this);
-    const ShapeDims dims = kept ? kept->ShapePoseDims : DimsOf(*this, GetTransform()->LossyScale());
+    btTransform pose;
+    ShapeDims dims;
+    PhysicsWorldImpl::ShapeNow(*this, pose, dims);
     btVector3 closest;
     ClosestPointOnShape(dims, m_Record ? m_Record->Shape.get() : nullptr, pose, ToBt(i_Point), closest);
     return FromBt(closest);

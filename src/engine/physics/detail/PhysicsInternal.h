@@ -283,10 +283,10 @@ struct PhysicsWorldImpl {
     /// Scratch of the tree walk short casts take (kept, so a cast allocates nothing once it has grown).
     std::vector<const btDbvtNode*> QueryStack;
     bool QueryAccepts(const ColliderRecord* i_Record, uint32_t i_Mask, bool i_HitTriggers) const;
-    /// A collider in the world whose transform rests: its record, holding the shape's pose as the transform gives
-    /// it (ShapePoseFromTransform) and its sizes at the transform's lossy scale, taken now if not kept already (see
-    /// ColliderRecord::ShapePoseKnown). Null for a collider that moved since the last step or is not in a world.
-    static const ColliderRecord* RestingShapePose(const Collider& i_Collider);
+    /// The shape's pose as the collider's transform gives it now (ShapePoseFromTransform) and its sizes at the
+    /// transform's lossy scale. A collider in the world whose transform rests keeps both in its record, taken once
+    /// until it moves (see ColliderRecord::ShapePoseKnown); one that moved since the last step works them out.
+    static void ShapeNow(const Collider& i_Collider, btTransform& o_Pose, ShapeDims& o_Dims);
     bool HitTriggers(eQueryTriggerInteraction i_Triggers) const {
         return i_Triggers == eQueryTriggerInteraction::UseGlobal ? Settings.QueriesHitTriggers
                                                                  : i_Triggers == eQueryTriggerInteraction::Collide;
