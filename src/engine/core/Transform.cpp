@@ -109,6 +109,25 @@ void Transform::SetCarrier(const Transform* i_Carrier) {
     m_BelowKnown = false;
 }
 
+void Transform::CarryUp(const Transform* i_From, const Transform* i_Stop, Vector3& io_Position,
+                        Quaternion& io_Rotation) {
+#if defined(__SSE2__)
+    __m128 p = Load(io_Position), r = Load(io_Rotation);
+    for (const Transform* t = i_From; t != i_Stop; t = t->Parent()) {
+        const __m128 turn = Load(t->m_LocalRotation);
+        p = _mm_add_ps(Load(t->m_LocalPosition), TurnLanes(turn, _mm_mul_ps(Load(t->m_LocalScale), p)));
+        r = MultiplyLanes(turn, r);
+    }
+    io_Position = ToVector3(p);
+    io_Rotation = ToQuaternion(r);
+#else
+    for (const Transform* t = i_From; t != i_Stop; t = t->Parent()) {
+        io_Position = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, io_Position);
+        io_Rotation = t->m_LocalRotation * io_Rotation;
+    }
+#endif
+}
+
 bool Transform::KeepBelowCarrier() const {
     // The versions on the way are read on every call; the walk itself is redone only when one of them moved.
     uint32_t versions = m_LocalVersion;
@@ -117,26 +136,10 @@ bool Transform::KeepBelowCarrier() const {
     if (!t) return false;
     const uint64_t hierarchy = GetGameObject()->GetScene()->HierarchyVersion();
     if (m_BelowKnown && m_BelowVersions == versions && m_BelowHierarchy == hierarchy) return true;
-        // The same steps as the whole walks below, stopped under the carrier.
-#if defined(__SSE2__)
-    __m128 p = Load(m_LocalPosition), r = Load(m_LocalRotation);
-    for (t = Parent(); t != m_Carrier; t = t->Parent()) {
-        p = _mm_add_ps(Load(t->m_LocalPosition),
-                       TurnLanes(Load(t->m_LocalRotation), _mm_mul_ps(Load(t->m_LocalScale), p)));
-        r = MultiplyLanes(Load(t->m_LocalRotation), r);
-    }
-    m_BelowPosition = ToVector3(p);
-    m_BelowRotation = ToQuaternion(r);
-#else
-    Vector3 p = m_LocalPosition;
-    Quaternion r = m_LocalRotation;
-    for (t = Parent(); t != m_Carrier; t = t->Parent()) {
-        p = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, p);
-        r = t->m_LocalRotation * r;
-    }
-    m_BelowPosition = p;
-    m_BelowRotation = r;
-#endif
+    // The same steps as the whole walks below, stopped under the carrier.
+    m_BelowPosition = m_LocalPosition;
+    m_BelowRotation = m_LocalRotation;
+    CarryUp(Parent(), m_Carrier, m_BelowPosition, m_BelowRotation);
     m_BelowVersions = versions;
     m_BelowHierarchy = hierarchy;
     m_BelowKnown = true;
@@ -282,24 +285,9 @@ void Transform::GetPositionAndRotation(Vector3& o_Position, Quaternion& o_Rotati
     // rotation at this transform, so each level adds its turn to the rotation and its whole pose to the point.
     const bool carried = m_Carrier && KeepBelowCarrier();
     const Transform* above = carried ? m_Carrier : Parent();
-#if defined(__SSE2__)
-    __m128 p = Load(carried ? m_BelowPosition : m_LocalPosition);
-    __m128 r = Load(carried ? m_BelowRotation : m_LocalRotation);
-    for (const Transform* t = above; t; t = t->Parent()) {
-        const __m128 turn = Load(t->m_LocalRotation);
-        p = _mm_add_ps(Load(t->m_LocalPosition), TurnLanes(turn, _mm_mul_ps(Load(t->m_LocalScale), p)));
-        r = MultiplyLanes(turn, r);
-    }
-    const Vector3 position = ToVector3(p);
-    const Quaternion rotation = ToQuaternion(r);
-#else
     Vector3 position = carried ? m_BelowPosition : m_LocalPosition;
     Quaternion rotation = carried ? m_BelowRotation : m_LocalRotation;
-    for (const Transform* t = above; t; t = t->Parent()) {
-        position = t->m_LocalPosition + t->m_LocalRotation * Vector3::Scale(t->m_LocalScale, position);
-        rotation = t->m_LocalRotation * rotation;
-    }
-#endif
+    CarryUp(above, nullptr, position, rotation);
     // A pose kept already is the one a fresh walk gives, so it is kept as it is.
     o_Position = m_KeptPosition ? m_WorldPosition : position;
     o_Rotation = m_KeptRotation ? m_WorldRotation : rotation;

@@ -120,6 +120,10 @@ private:
     }
     /// The walk of Position() and Rotation() below the carrier, brought up to date; false without a carrier above.
     bool KeepBelowCarrier() const;
+    /// Carries a pose up from the level of `i_From` to just below `i_Stop` (null: to the world): each level adds its
+    /// whole pose to the point and its turn to the rotation, the same steps in the same order for every walk.
+    static void CarryUp(const Transform* i_From, const Transform* i_Stop, Vector3& io_Position,
+                        Quaternion& io_Rotation);
     /// The kept world pose is used only while the object is active: moves of an inactive object's ancestors do
     /// not reach it.
     bool MayKeep() const;
