@@ -1,9 +1,11 @@
 #include "destruction/SliceableObject.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/ConfigFields.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/SetRefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -12,38 +14,25 @@
 
 namespace {
 
-// The blocks of the requests' ResultData (with their shared counts), handed out again once a request has gone:
-// a fresh ResultData for every cut without one allocation per cut. Main thread only, as cuts are.
+// The blocks of the requests' ResultData (with their shared counts) come from a recycled block pool and are handed
+// out again once a request has gone: a fresh ResultData for every cut without one allocation per cut. The pool is
+// never destroyed, so the blocks it holds stay reachable to the end of the program.
+engine::BlockPool& ResultBlocks() {
+    static engine::BlockPool* s_Pool = new engine::BlockPool();
+    return *s_Pool;
+}
+
 template <class T> struct RecycledAllocator {
     using value_type = T;
+    static constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
     RecycledAllocator() = default;
     template <class U> RecycledAllocator(const RecycledAllocator<U>&) {}
     T* allocate(size_t i_Count) {
-        std::vector<void*>& spare = Spare();
-        if (i_Count == 1 && !spare.empty()) {
-            void* block = spare.back();
-            spare.pop_back();
-            return static_cast<T*>(block);
-        }
-        return static_cast<T*>(::operator new(i_Count * sizeof(T)));
+        void* block = ResultBlocks().Allocate(i_Count * sizeof(T), kAlignment);
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
     }
-    void deallocate(T* i_Block, size_t i_Count) {
-        if (i_Count == 1) {
-            Spare().push_back(i_Block);
-            return;
-        }
-        ::operator delete(i_Block);
-    }
-    // One list per block size: only blocks of this T go back to it. Never destroyed, so the blocks it holds stay
-    // reachable to the end of the program.
-    static std::vector<void*>& Spare() {
-        static std::vector<void*>* s_Spare = [] {
-            auto* v = new std::vector<void*>();
-            v->reserve(64);
-            return v;
-        }();
-        return *s_Spare;
-    }
+    void deallocate(T* i_Block, size_t) { ResultBlocks().Free(i_Block); }
     template <class U> bool operator==(const RecycledAllocator<U>&) const { return true; }
 };
 

@@ -29,12 +29,6 @@ int MeshPiece::TriangleCount() const {
     return int(n / 3);
 }
 
-std::shared_ptr<Mesh> MeshPiece::ToMesh() const {
-    auto mesh = std::make_shared<Mesh>();
-    WriteTo(*mesh);
-    return mesh;
-}
-
 void MeshPiece::WriteTo(Mesh& o_Mesh) const {
     o_Mesh.SetVertices(Positions);
     o_Mesh.SetNormals(Normals);

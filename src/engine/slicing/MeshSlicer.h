@@ -35,8 +35,6 @@ struct MeshPiece {
     void Clear();
     int TriangleCount() const;
     bool IsEmpty() const { return Positions.empty(); }
-    /// A mesh holding the piece (one sub-mesh per list).
-    std::shared_ptr<Mesh> ToMesh() const;
     /// The piece written over a mesh's data, in the room the mesh has.
     void WriteTo(Mesh& o_Mesh) const;
 };
